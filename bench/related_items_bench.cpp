@@ -14,9 +14,16 @@
 // with SQLite over the same rows in the same program - the journals whose
 // link list holds one of the 5 keys, found through the store's own index of
 // list entries, and each one's name read (reference_ratio.h: best batches,
-// taken in turns). Target: at most 2.
+// taken in turns). Target: at most 2. The store keeps the messages it
+// reads while it is unchanged, so the clicks above read none of the matches'
+// rows again; cold_cpu_ms and cold_ratio_vs_sqlite are the same click right
+// after another connection to the store committed a change (another
+// program saving a journal), when nothing kept stands: the best of batches
+// of such clicks, only the clicks timed, over the SQL search's best batch.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +34,11 @@
 #include "host/commands.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
+#include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
+#include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
+#include "platform/mapi/store.h"
 #include "platform/office/combobox.h"
 #include "platform/office/commandbars.h"
 #include "platform/office/window.h"
@@ -204,6 +214,36 @@ void BM_RelatedJournals(benchmark::State& state) {
     state.SkipWithError(("the SQL search found " + std::to_string(sqlFound)).c_str());
   }
   state.counters["ratio_vs_sqlite"] = ratio;
+
+  // Another connection saves a journal no link names before each timed click.
+  const qv::mapi::StorePtr theirs = qv::mapi::Store::Open(journals->GetStore()->Path());
+  const qv::mapi::MessagePtr touched = theirs->MessageById(journals->ContentIds().at(1));
+  int edits = 0;
+  double coldBest = std::numeric_limits<double>::max();
+  constexpr int kColdRounds = 5;
+  constexpr int kColdClicks = 10;
+  for (int round = 0; round < kColdRounds; ++round) {
+    double took = 0;
+    for (int i = 0; i < kColdClicks; ++i) {
+      touched->Set(qv::mapi::tags::PR_SUBJECT, qv::mapi::PropValue::String("Touched " + std::to_string(++edits)));
+      touched->SaveChanges();
+      const double start = qv::bench::ThreadCpuSeconds();
+      clickOnce();
+      took += qv::bench::ThreadCpuSeconds() - start;
+    }
+    coldBest = std::min(coldBest, took / kColdClicks);
+  }
+  auto sqlSearch = [&] { sqlFound = RelatedSqlSearch(journals, listTag, prepared->companyKeys); };
+  const std::int64_t sqlCalls = qv::bench::CallsPerBatch(sqlSearch, 0.01);
+  double sqlBest = std::numeric_limits<double>::max();
+  for (int round = 0; round < kColdRounds; ++round) {
+    sqlBest = std::min(sqlBest, qv::bench::SecondsOfCalls(sqlSearch, sqlCalls) / static_cast<double>(sqlCalls));
+  }
+  if (list->Entries().size() != static_cast<std::size_t>(kRelatedLinkedJournals)) {
+    state.SkipWithError("after another connection's commit the list changed");
+  }
+  state.counters["cold_cpu_ms"] = coldBest * 1e3;
+  state.counters["cold_ratio_vs_sqlite"] = sqlBest > 0 ? coldBest / sqlBest : 0;
   window->Close(qv::outlook::olDiscard);
   s.Loop().DoEvents();
 }

@@ -217,15 +217,33 @@ MessagePtr Message::New(StorePtr store, ObjectId folder, bool associated) {
 }
 
 MessagePtr Message::Load(StorePtr store, ObjectId id, bool deleted) {
-  sql::Stmt st(store->Db(), "SELECT parent, assoc, state, eid, kind FROM objects WHERE id=?");
-  st.Bind(1, std::int64_t{id});
-  if (!st.Step() || (st.Int(2) != 0 && !deleted) || st.Int(4) != kMessageKind) Fail(err::NOT_FOUND, "no such message");
   MessagePtr m(new Message(store));
   m->id_ = id;
-  m->folder_ = st.Int(0);
-  m->associated_ = st.Int(1) != 0;
-  m->entryId_ = st.Blob(3);
-  m->props_ = store->LoadProps(id);
+  if (const KeptMessage* kept = store->KeptMessageOf(id)) {
+    if (!kept->live && !deleted) Fail(err::NOT_FOUND, "no such message");
+    m->folder_ = kept->folder;
+    m->associated_ = kept->associated;
+    m->entryId_ = kept->entryId;
+    // A copy: what the caller then edits is its own.
+    m->props_ = kept->props;
+  } else {
+    // A server store's stamp is a statement on the server each time: its
+    // messages are read each time instead.
+    const bool keep = store->File() && !store->Db().InTransaction();
+    const Store::ContentsStamp before = keep ? store->Stamp() : Store::ContentsStamp{};
+    sql::Stmt st(store->Db(), "SELECT parent, assoc, state, eid, kind FROM objects WHERE id=?");
+    st.Bind(1, std::int64_t{id});
+    if (!st.Step() || st.Int(4) != kMessageKind) Fail(err::NOT_FOUND, "no such message");
+    const bool live = st.Int(2) == 0;
+    if (!live && !deleted) Fail(err::NOT_FOUND, "no such message");
+    m->folder_ = st.Int(0);
+    m->associated_ = st.Int(1) != 0;
+    m->entryId_ = st.Blob(3);
+    m->props_ = store->LoadProps(id);
+    if (keep && store->AdmitsMessage(id, before)) {
+      store->KeepMessage(id, KeptMessage{m->folder_, m->associated_, live, m->entryId_, m->props_});
+    }
+  }
   if (auto ck = m->props_.Get(tags::PR_CHANGE_KEY)) m->loadedChangeKey_ = ck->Bin();
   return m;
 }

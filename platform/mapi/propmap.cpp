@@ -6,9 +6,24 @@
 
 namespace qv::mapi {
 
+PropMap::Map& PropMap::Own() {
+  if (!props_) {
+    props_ = std::make_shared<Map>();
+  } else if (props_.use_count() > 1) {
+    props_ = std::make_shared<Map>(*props_);
+  }
+  return *props_;
+}
+
+const PropMap::Map& PropMap::Empty() {
+  static const Map empty;
+  return empty;
+}
+
 PropTag PropMap::Find(std::uint16_t id) const {
-  auto it = props_.lower_bound(MakeTag(id, 0));
-  if (it != props_.end() && IdOf(it->first) == id) return it->first;
+  if (!props_) return 0;
+  auto it = props_->lower_bound(MakeTag(id, 0));
+  if (it != props_->end() && IdOf(it->first) == id) return it->first;
   return 0;
 }
 
@@ -17,10 +32,11 @@ std::optional<PropValue> PropMap::Get(PropTag tag) const {
   if (asked == PT_UNSPECIFIED) {
     PropTag stored = Find(IdOf(tag));
     if (!stored) return std::nullopt;
-    return props_.at(stored);
+    return props_->at(stored);
   }
-  auto it = props_.find(Canonical(tag));
-  if (it == props_.end()) return std::nullopt;
+  if (!props_) return std::nullopt;
+  auto it = props_->find(Canonical(tag));
+  if (it == props_->end()) return std::nullopt;
   PropType want = static_cast<PropType>(asked & ~MVI_FLAG);
   if (it->second.Type() != want) return it->second.Retyped(want);
   return it->second;
@@ -39,34 +55,37 @@ void PropMap::Set(PropTag tag, PropValue v) {
   Erase(canon);
   // A value already of the stored type is taken as it is: a blob is not
   // copied again.
+  Map& props = Own();
   if (v.Type() == t) {
-    props_[canon] = std::move(v);
+    props[canon] = std::move(v);
   } else {
-    props_[canon] = v.Retyped(t);
+    props[canon] = v.Retyped(t);
   }
 }
 
 void PropMap::SetInOrder(PropTag tag, PropValue v) {
-  const bool last = props_.empty() || (props_.rbegin()->first < tag && IdOf(props_.rbegin()->first) != IdOf(tag));
+  Map& props = Own();
+  const bool last = props.empty() || (props.rbegin()->first < tag && IdOf(props.rbegin()->first) != IdOf(tag));
   if (!last || Canonical(tag) != tag || TypeOf(tag) != v.Type()) {
     Set(tag, std::move(v));
     return;
   }
-  props_.emplace_hint(props_.end(), tag, std::move(v));
+  props.emplace_hint(props.end(), tag, std::move(v));
 }
 
 std::optional<PropValue> PropMap::Take(PropTag tag) {
-  auto it = props_.find(tag);
-  if (it == props_.end()) return std::nullopt;
+  if (!props_ || props_->find(tag) == props_->end()) return std::nullopt;
+  Map& props = Own();
+  auto it = props.find(tag);
   std::optional<PropValue> out(std::move(it->second));
-  props_.erase(it);
+  props.erase(it);
   return out;
 }
 
 bool PropMap::Erase(PropTag tag) {
   bool any = false;
   for (PropTag stored = Find(IdOf(tag)); stored; stored = Find(IdOf(tag))) {
-    props_.erase(stored);
+    Own().erase(stored);
     any = true;
   }
   return any;
@@ -74,8 +93,8 @@ bool PropMap::Erase(PropTag tag) {
 
 std::vector<PropTag> PropMap::Tags() const {
   std::vector<PropTag> out;
-  out.reserve(props_.size());
-  for (const auto& [tag, v] : props_) out.push_back(tag);
+  out.reserve(Size());
+  for (const auto& [tag, v] : Raw()) out.push_back(tag);
   return out;
 }
 

@@ -2,7 +2,11 @@
 // A set of properties keyed by tag. Text kept under PT_STRING8 answers reads
 // as PT_UNICODE too; a read with PT_UNSPECIFIED finds the id with any type;
 // a read with another type finds nothing, as MAPI answers MAPI_E_NOT_FOUND.
+// A copy shares its values with the original until either changes: the
+// store hands out copies of the messages it keeps (kept_messages.h), most
+// only read, and a copy of every value of each cost more than the read.
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,8 +21,9 @@ class PropMap {
   // of a long list): what Get answers but for the string type it is typed
   // with; null when there is none. A tag without a type finds nothing.
   const PropValue* Peek(PropTag tag) const {
-    auto it = props_.find(Canonical(tag));
-    return it == props_.end() ? nullptr : &it->second;
+    if (!props_) return nullptr;
+    auto it = props_->find(Canonical(tag));
+    return it == props_->end() ? nullptr : &it->second;
   }
   // The stored tag for an id (whatever its type), or 0.
   PropTag Find(std::uint16_t id) const;
@@ -35,12 +40,17 @@ class PropMap {
   std::optional<PropValue> Take(PropTag tag);
   bool Has(PropTag tag) const { return Get(tag).has_value(); }
   std::vector<PropTag> Tags() const;
-  const std::map<PropTag, PropValue>& Raw() const { return props_; }
-  std::size_t Size() const { return props_.size(); }
-  void Clear() { props_.clear(); }
+  const std::map<PropTag, PropValue>& Raw() const { return props_ ? *props_ : Empty(); }
+  std::size_t Size() const { return props_ ? props_->size() : 0; }
+  void Clear() { props_.reset(); }
 
  private:
-  std::map<PropTag, PropValue> props_;  // canonical tags
+  using Map = std::map<PropTag, PropValue>;
+  // The values, this map's alone, copied first when another map shares them.
+  Map& Own();
+  static const Map& Empty();
+  // Canonical tags; null when empty. Never changed while shared.
+  std::shared_ptr<Map> props_;
 };
 
 }  // namespace qv::mapi

@@ -557,6 +557,27 @@ void Store::KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectI
   contentIds_[{folder, associated}] = std::move(ids);
 }
 
+const KeptMessage* Store::KeptMessageOf(ObjectId id) {
+  if (keptMessages_.Empty()) return nullptr;
+  if (!(Stamp() == keptMessagesStamp_)) {
+    keptMessages_.Clear();
+    return nullptr;
+  }
+  return keptMessages_.Find(id);
+}
+
+bool Store::AdmitsMessage(ObjectId id, const ContentsStamp& before) {
+  // Read inside a transaction, the rows may hold writes that are then undone.
+  if (db_->InTransaction()) return false;
+  const ContentsStamp now = Stamp();
+  if (!(now == before)) return false;
+  if (!(now == keptMessagesStamp_)) {
+    keptMessages_.Clear();
+    keptMessagesStamp_ = now;
+  }
+  return keptMessages_.SeenBefore(id);
+}
+
 void Store::MembersChanged(ObjectId folder) {
   ContentsChanged(folder);
   if (folder == 0) {

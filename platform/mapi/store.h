@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/fwd.h"
 #include "platform/mapi/guid.h"
+#include "platform/mapi/kept_messages.h"
 #include "platform/mapi/propmap.h"
 #include "platform/mapi/propvalue.h"
 
@@ -352,6 +354,23 @@ class Store : public std::enable_shared_from_this<Store> {
   // item in it. Nothing when nothing is kept.
   const std::vector<ObjectId>* KeptContentIds(ObjectId folder, bool associated);
   void KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectId> ids);
+  // The messages Message::Load read outside a write transaction, as read
+  // (kept_messages.h): a related list's searches read the same matches at
+  // every click, each match's property rows stepped again. Kept while the
+  // store's Stamp stays the one taken before they were read, so any write
+  // through this store object (one rolled back too) and any commit of
+  // another connection drops them all. Null when the message is not kept;
+  // what is answered is the store's own, for a caller to copy.
+  const KeptMessage* KeptMessageOf(ObjectId id);
+  // Whether to keep the message `id` just read (KeepMessage): not when read
+  // inside a write transaction, nor across a change of the store (`before`:
+  // the Stamp taken before its rows were read), nor at its first read
+  // (KeptMessages::SeenBefore).
+  bool AdmitsMessage(ObjectId id, const ContentsStamp& before);
+  void KeepMessage(ObjectId id, KeptMessage message) { keptMessages_.Keep(id, std::move(message)); }
+  std::size_t KeptMessageCount() const { return keptMessages_.Size(); }
+  static constexpr std::size_t kKeptMessagesMost = 4096;
+  static constexpr std::size_t kKeptMessageBytesMost = std::size_t{32} << 20;
   // The properties of messages in `folder` (0: in any folder) changed: what
   // was kept about them goes.
   void ContentsChanged(ObjectId folder);
@@ -429,6 +448,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // The lists of KeptContentIds by (folder, hidden), and their data version.
   std::map<std::pair<ObjectId, bool>, std::vector<ObjectId>> contentIds_;
   std::int64_t contentIdsVersion_ = 0;
+  // The messages of KeptMessageOf, and the state of the store they were read in.
+  KeptMessages keptMessages_{kKeptMessagesMost, kKeptMessageBytesMost};
+  ContentsStamp keptMessagesStamp_;
   // The default folders GetDefaultFolder found, by kind, and the state of
   // the store they were found in: a window's open asks the same ones many
   // times, each time two statements.
