@@ -89,8 +89,10 @@ std::shared_ptr<ado::Recordset> GetAllParameters(modQVL::ExecutionLog& tracer, P
   auto rs = ado::Recordset::Create();
   rs->Fields().Append("Parameter", ado::adVarWChar, kParameterWidth, kFieldAttributes);
   rs->Fields().Append("FolderID", ado::adVarWChar, kFolderIdWidth, kFieldAttributes);
-  // The value column keeps the whole text: a longer value is not cut.
-  rs->Fields().Append("Value", ado::adLongVarWChar, kValueWidth, kFieldAttributes);
+  // The value column is long text without a defined size: a size would
+  // refuse a longer value, its row would be dropped, and a read with
+  // CreateParameter would then store that parameter a second time.
+  rs->Fields().Append("Value", ado::adLongVarWChar, 0, kFieldAttributes);
   rs->Open();
   rs->SetSort("Parameter");
   const std::string folderId = ValueOr([&] { return folder.EntryIdHex(); }, std::string());
@@ -185,6 +187,8 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
       s.recordset->SetFilter(Variant(std::string()));
       AppendRow(*s.recordset, name, paramFolder ? paramFolder->EntryIdHex() : std::string(), valueText);
     });
+    // A row left half written would be committed by the next AddNew.
+    if (!appended) Try([&] { s.recordset->CancelUpdate(); });
     // The row as the recordset keeps it (a name cut to the field's width).
     const std::string kept = static_cast<long>(name.size()) > kParameterWidth ? name.substr(0, kParameterWidth) : name;
     if (appended && wasCurrent) index_.Appended(s.recordset, kept, valueText);

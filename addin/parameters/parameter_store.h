@@ -21,7 +21,6 @@ namespace qv::parameters {
 
 inline constexpr long kParameterWidth = 255;
 inline constexpr long kFolderIdWidth = 512;
-inline constexpr long kValueWidth = 512;
 
 // What the store needs of the "Parameters" folder.
 class ParameterFolder {

@@ -114,6 +114,56 @@ TEST_F(ParameterStoreTest, ACreatedParameterIsFoundByTheNextCallWithoutAReload) 
   EXPECT_EQ(folder->countCalls, reads);
 }
 
+// A read that goes back to the folder must see the item the previous read
+// made, whatever the length of its value and in either naming mode; not
+// seeing it would store the parameter a second time.
+TEST_F(ParameterStoreTest, ACreatedParameterIsFoundWhenTheFolderIsReadAgain) {
+  struct Case {
+    bool multiLanguage;
+    std::string value;
+  } cases[] = {
+      {false, "FolderAlias=Inbox;Shortcut=Inbox"},
+      {true, "FolderAlias=Inbox;Shortcut=Inbox"},
+      {false, std::string(600, 'x')},
+      {true, std::string(600, 'y')},
+      {false, std::string(5000, 'z')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.multiLanguage) + " / " + std::to_string(c.value.size()));
+    folder->items.clear();
+    folder->createCalls = 0;
+    session.recordset.reset();
+    session.MultiLanguage = c.multiLanguage;
+    ParameterRead create;
+    create.defaultValue = Variant(c.value);
+    create.createParameter = true;
+    create.useCachedRS = false;
+    EXPECT_EQ(GetParameter("Outlook Bar Default ShortCuts", create).ToString(), c.value);
+    ASSERT_EQ(folder->createCalls, 1);
+    for (const bool useCachedRS : {false, true}) {
+      ParameterRead again;
+      again.defaultValue = Variant(std::string("default"));
+      again.createParameter = true;
+      again.useCachedRS = useCachedRS;
+      EXPECT_EQ(GetParameter("Outlook Bar Default ShortCuts", again).ToString(), c.value) << useCachedRS;
+    }
+    EXPECT_EQ(folder->createCalls, 1);
+    EXPECT_EQ(folder->items.size(), 1u);
+  }
+}
+
+TEST_F(ParameterStoreTest, AValueLongerThan512CharactersIsReadWhole) {
+  const std::string longValue = "FolderAlias=Inbox;Shortcut=" + std::string(700, 'i');
+  Store("A", "1");
+  Store("Long", longValue);
+  Store("Z", "2");
+  auto rs = GetAllParameters(tracer, *folder);
+  EXPECT_EQ(rs->RecordCount(), 3);
+  ParameterRead read;
+  read.useCachedRS = false;
+  EXPECT_EQ(GetParameter("Long", read).ToString(), longValue);
+}
+
 TEST_F(ParameterStoreTest, ACreationThatFailedAddsNoRowAndIsTriedAgain) {
   folder->refuseNewItems = true;
   EXPECT_EQ(GetParameter("Category Caption", Variant("Category:"), true).ToString(), "Category:");

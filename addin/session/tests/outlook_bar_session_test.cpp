@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,36 @@ TEST_F(OutlookBarSessionTest, TheGroupAndTheShortcutsPopupListTheSetsFolders) {
   const Variant found = CallMember(clientObject, "QuorvelBarShortCut", {group, Folder("Companies")});
   ASSERT_TRUE(found.HoldsObject());
   EXPECT_EQ(GetMember(found, "Name").ToString(), "Companies");
+}
+
+// The list of the group's shortcuts is a parameter the start writes when
+// it finds none; every later read, in the same start or the next one (which
+// reads the parameters by their English names), must find that item rather
+// than store the parameter again.
+TEST_F(OutlookBarSessionTest, StartingTwiceStoresTheShortcutListOnce) {
+  // The names stored more than once, and how often the list's name is.
+  const std::string name = "Outlook Bar Default ShortCuts";
+  const auto stored = [&](int& listItems) {
+    std::map<std::string, int> counts;
+    const Variant items = GetMember(Folder("Parameters"), "Items");
+    for (long i = 1; i <= GetMember(items, "Count").ToLong(); ++i) {
+      ++counts[GetMember(CallMember(items, "Item", {Variant::Long(i)}), "Subject").ToString()];
+    }
+    listItems = counts[name];
+    std::vector<std::string> twice;
+    for (const auto& [subject, count] : counts) {
+      if (count > 1) twice.push_back(subject);
+    }
+    return twice;
+  };
+  int listItems = 0;
+  EXPECT_EQ(stored(listItems), std::vector<std::string>{}) << "after the first start";
+  EXPECT_EQ(listItems, 1);
+  Variant custom;
+  connect.OnDisconnection(outlook::kDisconnectUserClosed, custom);
+  Start();
+  EXPECT_EQ(stored(listItems), std::vector<std::string>{}) << "after the second start";
+  EXPECT_EQ(listItems, 1);
 }
 
 }  // namespace
