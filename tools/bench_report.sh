@@ -9,7 +9,9 @@
 #   e.g. tools/bench_report.sh --benchmark_min_time=0.1
 # BENCH_FILTER (a regular expression) runs only the programs whose name
 # matches; the others keep their last output. BENCH_NO_BUILD=1 runs the
-# programs as they are.
+# programs as they are. BENCH_CPUS (e.g. "0,1,2,3") runs the programs side by
+# side, each pinned to a core of the list of its own: a quiet machine's cores
+# measured at once instead of one program after another.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -37,19 +39,36 @@ fi
 mkdir -p "$out"
 load=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)
 failed=0
-for p in "${programs[@]}"; do
+run_one() {
+  local p=$1 name
   name=$(basename "$p")
   echo "bench_report: $name" >&2
   # Written aside first so that a program that fails leaves the last good
   # output in place.
-  if "$p" --benchmark_format=json "$@" >"$out/$name.json.new"; then
+  if "${pin[@]}" "$p" --benchmark_format=json "${args[@]}" >"$out/$name.json.new"; then
     mv "$out/$name.json.new" "$out/$name.json"
   else
     echo "bench_report: $name failed; its previous output is kept" >&2
     rm -f "$out/$name.json.new"
-    failed=1
+    return 1
   fi
-done
+}
+args=("$@")
+if [ -n "${BENCH_CPUS:-}" ]; then
+  IFS=, read -r -a cpus <<<"$BENCH_CPUS"
+  for ((i = 0; i < ${#programs[@]}; i += ${#cpus[@]})); do
+    pids=()
+    for ((j = 0; j < ${#cpus[@]} && i + j < ${#programs[@]}; ++j)); do
+      pin=(taskset -c "${cpus[j]}")
+      run_one "${programs[i + j]}" &
+      pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  done
+else
+  pin=()
+  for p in "${programs[@]}"; do run_one "$p" || failed=1; done
+fi
 
 cache=$build/CMakeCache.txt
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$cache" 2>/dev/null | head -n1; }
