@@ -22,6 +22,23 @@ set(QUORVEL_CODE_OPT_TARGETS
     "The targets that take QUORVEL_CODE_OPT: a list of target names, or all (no test program ever does)")
 separate_arguments(QV_CODE_OPT UNIX_COMMAND "${QUORVEL_CODE_OPT}")
 
+# quorvel_compiled_target_kind(<target> <result var>): "tests" for a test
+# program (it links GoogleTest), "code" for any other target compiled from
+# C++ sources, empty for the rest (custom targets, imported ones).
+function(quorvel_compiled_target_kind t out)
+  set(${out} "" PARENT_SCOPE)
+  get_target_property(type ${t} TYPE)
+  if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY)$")
+    return()
+  endif()
+  get_target_property(links ${t} LINK_LIBRARIES)
+  if(links AND "GTest::gtest" IN_LIST links)
+    set(${out} tests PARENT_SCOPE)
+  else()
+    set(${out} code PARENT_SCOPE)
+  endif()
+endfunction()
+
 # quorvel_code_opt_wanted(<target> <result var>): whether the target takes
 # the options.
 function(quorvel_code_opt_wanted t out)
@@ -29,12 +46,8 @@ function(quorvel_code_opt_wanted t out)
   if(NOT QV_CODE_OPT)
     return()
   endif()
-  get_target_property(type ${t} TYPE)
-  if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY)$")
-    return()
-  endif()
-  get_target_property(links ${t} LINK_LIBRARIES)
-  if(links AND "GTest::gtest" IN_LIST links)
+  quorvel_compiled_target_kind(${t} kind)
+  if(NOT kind STREQUAL "code")
     return()
   endif()
   if(QUORVEL_CODE_OPT_TARGETS STREQUAL "all" OR t IN_LIST QUORVEL_CODE_OPT_TARGETS)
