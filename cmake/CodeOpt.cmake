@@ -39,6 +39,17 @@ function(quorvel_compiled_target_kind t out)
   endif()
 endfunction()
 
+# quorvel_targets_in(<result var> <dir>...): the targets those folders
+# define.
+function(quorvel_targets_in out)
+  set(all "")
+  foreach(dir IN LISTS ARGN)
+    get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+    list(APPEND all ${targets})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
 # quorvel_code_opt_wanted(<target> <result var>): whether the target takes
 # the options.
 function(quorvel_code_opt_wanted t out)
@@ -58,13 +69,11 @@ endfunction()
 # quorvel_code_opt_apply(<dir>...): the options for every target of those
 # folders that takes them.
 function(quorvel_code_opt_apply)
-  foreach(dir IN LISTS ARGN)
-    get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
-    foreach(t IN LISTS targets)
-      quorvel_code_opt_wanted(${t} wanted)
-      if(wanted)
-        target_compile_options(${t} PRIVATE ${QV_CODE_OPT})
-      endif()
-    endforeach()
+  quorvel_targets_in(targets ${ARGN})
+  foreach(t IN LISTS targets)
+    quorvel_code_opt_wanted(${t} wanted)
+    if(wanted)
+      target_compile_options(${t} PRIVATE ${QV_CODE_OPT})
+    endif()
   endforeach()
 endfunction()
