@@ -879,8 +879,7 @@ bool Store::KeyedAmong(PropTag tag, const ClientLinkIds& unkeyed) {
 }
 
 bool Store::Keyed(PropTag tag) {
-  if (!Indexed(tag)) return false;
-  return !IsNamedId(IdOf(tag)) || KeyedAmong(tag, ClientLinkIdsHere());
+  return KeyedAmong(tag, IsNamedId(IdOf(tag)) ? ClientLinkIdsHere() : ClientLinkIds{});
 }
 
 void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also) {
