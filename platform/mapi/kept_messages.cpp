@@ -50,14 +50,18 @@ void KeptMessages::Keep(ObjectId id, KeptMessage message) {
 
 bool KeptMessages::SeenBefore(ObjectId id) {
   const std::size_t bit = static_cast<std::size_t>(static_cast<std::uint64_t>(id) % kSeenBits);
-  std::uint64_t& word = seen_[bit / 64];
+  const std::size_t word = bit / 64;
   const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-  if (word & mask) return true;
-  if (seenCount_ >= kSeenBits / 4) {
+  if ((seen_[word] & mask) || (seenBefore_[word] & mask)) return true;
+  // A generation ends after as many marks as messages may be kept, and
+  // never after more than a quarter of the bits (few false yeses).
+  if (seenCount_ >= std::min(std::max<std::size_t>(mostMessages_, 1), kSeenBits / 4)) {
+    seen_.swap(seenBefore_);
+    seenBeforeCount_ = seenCount_;
     std::fill(seen_.begin(), seen_.end(), 0);
     seenCount_ = 0;
   }
-  word |= mask;
+  seen_[word] |= mask;
   ++seenCount_;
   return false;
 }
@@ -69,6 +73,10 @@ void KeptMessages::Clear() {
   if (seenCount_ > 0) {
     std::fill(seen_.begin(), seen_.end(), 0);
     seenCount_ = 0;
+  }
+  if (seenBeforeCount_ > 0) {
+    std::fill(seenBefore_.begin(), seenBefore_.end(), 0);
+    seenBeforeCount_ = 0;
   }
 }
 

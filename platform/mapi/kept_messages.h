@@ -35,12 +35,16 @@ class KeptMessages {
   // the bytes allowed is not kept: a message holding a large file would
   // push out many that are read again.
   void Keep(ObjectId id, KeptMessage message);
-  // Whether `id` was marked since the last Clear, marking it: a message is
-  // kept at its second read, so a walk over many messages read once each (a
-  // search over a large folder) neither pays for keeping them nor pushes
-  // out those read again and again. The marks are bits an id shares with
-  // others; a false yes only keeps a message early, and the marks start
-  // afresh before a quarter of the bits is set.
+  // Whether `id` was marked lately, marking it: a message is kept at its
+  // second read, so a walk over many messages read once each (a search over
+  // a large folder) neither pays for keeping them nor pushes out those read
+  // again and again. "Lately" is within the last marks of about as many
+  // messages as may be kept (two generations of that many): a message read
+  // again only after more others than that would have been pushed out
+  // before its next read, so a walk that comes back round a folder larger
+  // than what is kept keeps none instead of dropping one at every read. The
+  // marks are bits an id shares with others; a false yes only keeps a
+  // message early.
   bool SeenBefore(ObjectId id);
   // Drops the messages and the marks.
   void Clear();
@@ -58,8 +62,11 @@ class KeptMessages {
   };
   void Drop(std::unordered_map<ObjectId, Entry>::iterator it);
   static constexpr std::size_t kSeenBits = std::size_t{1} << 16;
+  // The marks of this generation and of the one before.
   std::vector<std::uint64_t> seen_ = std::vector<std::uint64_t>(kSeenBits / 64);
+  std::vector<std::uint64_t> seenBefore_ = std::vector<std::uint64_t>(kSeenBits / 64);
   std::size_t seenCount_ = 0;
+  std::size_t seenBeforeCount_ = 0;
   std::size_t mostMessages_;
   std::size_t mostBytes_;
   std::size_t bytes_ = 0;

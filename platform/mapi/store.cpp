@@ -864,11 +864,24 @@ bool Store::Indexed(PropTag tag) {
 }
 
 Store::ClientLinkIds Store::ClientLinkIdsHere() {
-  // From memory once the names have been read outside a transaction.
+  const bool keep = !db_->InTransaction();
+  const auto allFound = [](const ClientLinkIds& ids) { return std::find(ids.begin(), ids.end(), 0) == ids.end(); };
+  if (keep && clientLinkIds_) {
+    // Found ids never change; a missing one is asked again once a name may
+    // have come (a file's data version counts every other connection's
+    // commit; a server store's missing names are not kept).
+    if (allFound(clientLinkIds_->ids)) return clientLinkIds_->ids;
+    if (file_ && clientLinkIds_->namesAdded == namesAdded_ && clientLinkIds_->version == DataVersion()) {
+      return clientLinkIds_->ids;
+    }
+  }
+  const std::int64_t version = keep && file_ ? DataVersion() : 0;
+  const std::uint64_t added = namesAdded_;
   ClientLinkIds ids{};
   for (std::size_t i = 0; i < ids.size(); ++i) {
     ids[i] = IdOf(TagFromName(NamedProp::Id(psets::PSETID_Common, kClientLinkLids[i]), PT_UNSPECIFIED, false));
   }
+  if (keep && (allFound(ids) || file_)) clientLinkIds_ = KeptClientLinkIds{ids, version, added};
   return ids;
 }
 
@@ -1129,6 +1142,7 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   // Added here, even in a transaction that may yet be undone: this
   // connection's own commits do not move its data version.
   absentNames_.erase(key);
+  ++namesAdded_;
   // Not kept yet, not even outside a transaction: the next lookup reads
   // the row back once it is committed.
   sql::Stmt ins(*db_, "INSERT INTO names(guid, lid, name) VALUES(?, ?, ?) RETURNING id");

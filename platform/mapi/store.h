@@ -410,6 +410,17 @@ class Store : public std::enable_shared_from_this<Store> {
   using ClientLinkIds = std::array<std::uint16_t, std::size(kClientLinkLids)>;
   ClientLinkIds ClientLinkIdsHere();
   static bool KeyedAmong(PropTag tag, const ClientLinkIds& unkeyed);
+  // ClientLinkIdsHere's answer as read outside a transaction, asked by every
+  // search of a named property: an id found stays (namedIds_), one missing
+  // is missing until this store object adds a name (namesAdded_) or another
+  // connection commits (the data version it was read at).
+  struct KeptClientLinkIds {
+    ClientLinkIds ids{};
+    std::int64_t version = 0;
+    std::uint64_t namesAdded = 0;
+  };
+  std::optional<KeptClientLinkIds> clientLinkIds_;
+  std::uint64_t namesAdded_ = 0;
   // Keeps a large value of `obj` apart from its row (a file's); the id of
   // the row that holds it.
   std::int64_t PutApart(ObjectId obj, const PropValue& value);

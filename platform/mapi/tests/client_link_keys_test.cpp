@@ -23,6 +23,7 @@
 #include "platform/mapi/text.h"
 #include "platform/sqlite/database.h"
 #include "platform/sqlite/statement.h"
+#include "platform/sqlite/transaction.h"
 
 namespace qv::mapi {
 namespace {
@@ -305,6 +306,43 @@ TEST(ClientLinkKeysUpgrade, AStoreWhoseListsWereKeyedOpensAndAnswersTheSame) {
   m->SaveChanges();
   expectRowByRow("after a list changed");
   EXPECT_EQ(ClListKeys(*s), 2 + (2 + 2 + 1 + 3) + (1 + 1 + 1 + 2)) << "the changed lists' keys went, the others' stay";
+}
+
+// Whether the store keys a named tag follows the link lists' names as they
+// come: made here in a unit that is undone, by another connection, here.
+TEST(ClientLinkKeysNames, WhatIsKeyedAnswersAsAFreshStoreAsTheNamesCome) {
+  TempDir dir;
+  const std::string path = dir.File("names.qvstore");
+  const StorePtr store = Store::Create(path, StoreKind::PersonalFile);
+  // Every named id the names below may get, and a few more.
+  const auto keyedIds = [](Store& s) {
+    std::vector<bool> keyed;
+    for (std::uint16_t id = 0x8000; id < 0x8000 + 64; ++id) keyed.push_back(s.Keyed(MakeTag(id, PT_STRING8)));
+    return keyed;
+  };
+  const auto expectFresh = [&](const char* when) {
+    const std::vector<bool> want = keyedIds(*Store::Open(path));
+    // Twice: once read, once perhaps kept.
+    EXPECT_EQ(keyedIds(*store), want) << when;
+    EXPECT_EQ(keyedIds(*store), want) << when;
+  };
+  expectFresh("as made");
+  {
+    sql::Transaction unit(store->Db());
+    ClTag(*store, kClNames, PT_STRING8);
+    ClTag(*store, kClSearchKeys, PT_MV_BINARY);
+    EXPECT_FALSE(store->Keyed(ClTag(*store, kClNames, PT_STRING8)));
+  }
+  expectFresh("made in a unit that is undone");
+  store->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "Another"), PT_STRING8, true);
+  expectFresh("another name made here");
+  ClTag(*Store::Open(path), kClSearchKeys, PT_MV_BINARY);
+  expectFresh("one made by another connection");
+  ClTag(*store, kClEntryIds, PT_MV_BINARY);
+  expectFresh("one made here");
+  ClTag(*store, kClNames, PT_STRING8);
+  expectFresh("all made");
+  EXPECT_FALSE(store->Keyed(ClTag(*store, kClNames, PT_STRING8)));
 }
 
 }  // namespace

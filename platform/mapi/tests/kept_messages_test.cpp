@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/automation/error.h"
 #include "platform/mapi/errors.h"
@@ -206,6 +207,57 @@ TEST(KeptMessages, StayWithinTheirBounds) {
   }
   EXPECT_LT(kept.Size(), 40u);
   EXPECT_EQ(kept.Find(2), nullptr);
+}
+
+TEST(KeptMessages, AreMarkedForKeepingOnlyWhenReadAgainSoon) {
+  constexpr std::size_t kMost = 64;
+  struct Case {
+    const char* walk;
+    ObjectId messages;  // read in turn, round and round
+    bool keptOnTheSecondRound;
+  };
+  const Case cases[] = {
+      {"fewer messages than are kept", kMost / 2, true},
+      {"as many as are kept", kMost, true},
+      {"three times as many as are kept", 3 * kMost, false},
+      {"fifty times as many", 50 * kMost, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk);
+    KeptMessages kept(kMost, 1 << 20);
+    for (ObjectId id = 1; id <= c.messages; ++id) EXPECT_FALSE(kept.SeenBefore(id)) << "first read of " << id;
+    std::size_t marked = 0;
+    for (ObjectId id = 1; id <= c.messages; ++id) marked += kept.SeenBefore(id) ? 1 : 0;
+    EXPECT_EQ(marked, c.keptOnTheSecondRound ? static_cast<std::size_t>(c.messages) : 0u);
+  }
+  // Read again right after other reads, whatever came long before.
+  KeptMessages kept(kMost, 1 << 20);
+  for (ObjectId id = 1; id <= static_cast<ObjectId>(10 * kMost); ++id) kept.SeenBefore(id);
+  EXPECT_FALSE(kept.SeenBefore(100000));
+  EXPECT_TRUE(kept.SeenBefore(100000));
+  kept.Clear();
+  EXPECT_FALSE(kept.SeenBefore(100000));
+}
+
+TEST(KeptMessages, MessagesReadRoundAndRoundReadAsAFreshStoreAfterChanges) {
+  KeptMessageStores s;
+  std::vector<ObjectId> ids{s.id};
+  for (int i = 0; i < 40; ++i) ids.push_back(testing::AddMessage(*s.items, "Walked " + std::to_string(i))->Id());
+  // Each read again within the marks' window: kept from the second round.
+  for (int round = 0; round < 3; ++round) {
+    for (ObjectId id : ids) KeptRead(s.mine, id);
+  }
+  EXPECT_EQ(s.mine->KeptMessageCount(), ids.size());
+  Store::Open(s.path)->MessageById(ids[3])->Delete(DeleteMode::Hard);
+  {
+    MessagePtr m = s.mine->MessageById(ids[5]);
+    m->Set(tags::PR_SUBJECT, PropValue::String("Changed"));
+    m->SaveChanges();
+  }
+  const StorePtr fresh = Store::Open(s.path);
+  for (int round = 0; round < 3; ++round) {
+    for (ObjectId id : ids) EXPECT_EQ(KeptRead(s.mine, id), KeptRead(fresh, id)) << "object " << id;
+  }
 }
 
 }  // namespace
