@@ -35,7 +35,15 @@ bool HolderTypeMatches(const Variant& object, const std::string& type) {
   return vb::Like(vb::LCase(TypeNameOf(object)), pattern);
 }
 
-std::string HolderControlTag(const Variant& member) { return GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem(), "Tag").ToString(); }
+// The Tag of a member's control when the member is one of the add-in's
+// wrappers; nothing for any other member, which no lookup by tag finds.
+// Asking such a member raised, and the error was caught, once a member at
+// every lookup (a window's "Related" list is looked up at each click).
+std::optional<std::string> HolderWrapperTag(const Variant& member) {
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
+  if (!face) return std::nullopt;
+  return GetMember(face->ClassItem(), "Tag").ToString();
+}
 
 }  // namespace
 
@@ -73,7 +81,9 @@ Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type,
     Try([&] {
       const Variant member = HolderMember(controls, i);
       if (!HolderTypeMatches(member, type)) return;
-      const std::string controlTag = vb::LCase(HolderControlTag(member));
+      const std::optional<std::string> held = HolderWrapperTag(member);
+      if (!held) return;
+      const std::string controlTag = vb::LCase(*held);
       if (controlTag == wanted || controlTag == bare) found = runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem();
     });
     if (found.HoldsObject()) return found;
@@ -87,8 +97,9 @@ Variant GetControlClassByTagAndType(const Variant& controls, const std::string& 
     Variant found = Variant::Nothing();
     Try([&] {
       const Variant member = HolderMember(controls, i);
-      if (!member.HoldsObject() || !vb::Like(TypeNameOf(member), type + "*")) return;
-      if (HolderControlTag(member) == tag) found = member;
+      // Any type name is like "*".
+      if (!member.HoldsObject() || (!type.empty() && !vb::Like(TypeNameOf(member), type + "*"))) return;
+      if (HolderWrapperTag(member) == tag) found = member;
     });
     if (found.HoldsObject()) return found;
   }

@@ -185,6 +185,21 @@ TEST_F(FormControlLookupTest, ByTagAndTypeGivesTheWrapperOfTheExactTagAndTheStar
   EXPECT_TRUE(GetControlClassByTagAndType(Variant::Nothing(), "Companies", "").IsNothing());
 }
 
+TEST_F(FormControlLookupTest, ByTagAndTypePassesOverMembersThatAreNoWrappersOrHaveNoControl) {
+  auto plain = FakeObject::Make("clsCommandBarButton");
+  plain->With("Tag", Variant("Related"));
+  LetMember(list, "Tag", Variant("Related"));
+  const Variant listBox = Wrap("clsListBox", list);
+  controls->Add(Variant(ObjectPtr(plain)));
+  controls->Add(Variant(ObjectPtr(FakeWrapper::Make("clsCommandBarButton"))));  // no GetClassItem
+  controls->Add(Variant::Nothing());
+  EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Related", "").IsNothing()) << "no wrapper holds the tag yet";
+  controls->Add(listBox);
+  EXPECT_EQ(GetControlClassByTagAndType(Held(), "Related", "").AsObject(), listBox.AsObject()) << "any class";
+  EXPECT_EQ(GetControlClassByTagAndType(Held(), "Related", "cls").AsObject(), listBox.AsObject());
+  EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Related", "clsCommandBar").IsNothing()) << "the plain one is passed over";
+}
+
 TEST_F(FormControlLookupTest, ByNameLooksInTheHolderThenOnTheFormButNeverFromABareCollection) {
   controls->Add(Wrap("clsListBox", list));
   EXPECT_EQ(GetControlByName(Holder(), "lstPickValues").AsObject(), list.AsObject());
