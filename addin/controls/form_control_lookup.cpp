@@ -37,6 +37,11 @@ bool HolderTypeMatches(const Variant& object, const std::string& type) {
 
 std::string HolderControlTag(const Variant& member) { return GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem(), "Tag").ToString(); }
 
+// Whether a member is a wrapper of the add-in: any other member of the type
+// asked has no tag to compare, and asked for one it raised, to be caught,
+// once a member and a window.
+bool HolderIsWrapper(const Variant& member) { return runtime::AsAddinObject<runtime::WrapperFace>(member) != nullptr; }
+
 }  // namespace
 
 Variant GetControlByType(const Variant& controls, const std::string& type) {
@@ -72,7 +77,7 @@ Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type,
     Variant found = Variant::Nothing();
     Try([&] {
       const Variant member = HolderMember(controls, i);
-      if (!HolderTypeMatches(member, type)) return;
+      if (!HolderTypeMatches(member, type) || !HolderIsWrapper(member)) return;
       const std::string controlTag = vb::LCase(HolderControlTag(member));
       if (controlTag == wanted || controlTag == bare) found = runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem();
     });
@@ -87,7 +92,7 @@ Variant GetControlClassByTagAndType(const Variant& controls, const std::string& 
     Variant found = Variant::Nothing();
     Try([&] {
       const Variant member = HolderMember(controls, i);
-      if (!member.HoldsObject() || !vb::Like(TypeNameOf(member), type + "*")) return;
+      if (!member.HoldsObject() || !vb::Like(TypeNameOf(member), type + "*") || !HolderIsWrapper(member)) return;
       if (HolderControlTag(member) == tag) found = member;
     });
     if (found.HoldsObject()) return found;
