@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/controls/folder_contents_mark.h"
 #include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
@@ -41,6 +42,12 @@ class ListLoaderNeighbours {
   virtual Variant FieldValue(const Variant& item, const std::string& name) = 0;
   // The add-in's guarded message pump.
   virtual void Pump() = 0;
+  // The mark of a folder's contents (folder_contents_mark.h); without one
+  // nothing read from the folder's items is kept.
+  virtual std::optional<FolderContentsMark> ContentsMark(const Variant& folder) {
+    (void)folder;
+    return std::nullopt;
+  }
 };
 
 // Everything a loader is made with.

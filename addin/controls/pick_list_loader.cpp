@@ -68,22 +68,56 @@ void SelectPickListChoice(const Variant& control, const Variant& choice, bool te
 
 }  // namespace
 
-Variant PickListLoader::FindPickList(const std::string& pickList, bool translated) {
-  Variant folder = s_.neighbours.FolderByAlias(s_.neighbours.PickListFolderAlias());
+Variant PickListLoader::PickListFolder() {
+  const Variant folder = s_.neighbours.FolderByAlias(s_.neighbours.PickListFolderAlias());
   if (!folder.HoldsObject()) return Variant::Nothing();
-  folder = s_.neighbours.FolderToWorkIn(folder);
+  return s_.neighbours.FolderToWorkIn(folder);
+}
+
+std::string PickListLoader::TranslatedName(const std::string& pickList, bool translated) {
+  if (!translated || vb::LCase(s_.neighbours.Language()) == "english") return {};
+  const std::string translation = s_.translator.Translate(pickList);
+  return translation != pickList ? translation : std::string();
+}
+
+Variant PickListLoader::FindIn(const Variant& folder, const std::string& pickList, const std::string& translation) {
   // A failing search counts as finding nothing.
   auto find = [&](const std::string& name) {
     return ValueOr([&] { return s_.search.FindMessageByKeyField(stores::kKeySubject, name, folder, true, false); },
                    Variant::Nothing());
   };
   Variant found;
-  if (translated && vb::LCase(s_.neighbours.Language()) != "english") {
-    const std::string translation = s_.translator.Translate(pickList);
-    if (translation != pickList) found = find(translation);
-  }
+  if (!translation.empty()) found = find(translation);
   if (!found.HoldsObject()) found = find(pickList);
   return found.HoldsObject() ? found : Variant::Nothing();
+}
+
+Variant PickListLoader::FindPickList(const std::string& pickList, bool translated) {
+  const Variant folder = PickListFolder();
+  if (!folder.HoldsObject()) return Variant::Nothing();
+  return FindIn(folder, pickList, TranslatedName(pickList, translated));
+}
+
+const PickListLoader::KeptPickList* PickListLoader::Kept(const std::optional<FolderContentsMark>& mark,
+                                                         const std::string& pickList,
+                                                         const std::string& translation) const {
+  if (!mark) return nullptr;
+  for (const KeptPickList& kept : kept_) {
+    if (kept.name == pickList && kept.translation == translation && kept.mark.SameAs(*mark)) return &kept;
+  }
+  return nullptr;
+}
+
+void PickListLoader::Keep(const std::optional<FolderContentsMark>& mark, const std::string& pickList,
+                          const std::string& translation, const std::string& field,
+                          std::optional<std::vector<std::string>> entries) {
+  if (!mark) return;
+  // What was kept under an older mark of the folder is read again anyway.
+  std::erase_if(kept_, [&](const KeptPickList& kept) {
+    return !kept.mark.SameAs(*mark) || (kept.name == pickList && kept.translation == translation);
+  });
+  if (kept_.size() >= kKeptPickListsMost) kept_.erase(kept_.begin());
+  kept_.push_back(KeptPickList{*mark, pickList, translation, field, std::move(entries)});
 }
 
 void PickListLoader::LoadFromItem(const Variant& control, const std::string& pickList, bool sorted, const Variant& item,
@@ -93,6 +127,10 @@ void PickListLoader::LoadFromItem(const Variant& control, const std::string& pic
   std::string entryField;
   std::string wrapperAlias;
   std::string pickListAlias;
+  std::optional<FolderContentsMark> mark;
+  std::string keptName;
+  std::string keptTranslation;
+  std::optional<std::vector<std::string>> keptEntries;
   try {
     if (!s_.neighbours.ExplorerShown()) return;
     if (itemWrapper.HoldsObject()) wrapperAlias = PickListText(Variant(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).Alias()));
@@ -102,10 +140,32 @@ void PickListLoader::LoadFromItem(const Variant& control, const std::string& pic
       pickListAlias = ValueOr([&] { return s_.neighbours.PickListFolderAlias(); }, std::string("PickLists"));
     } else {
       pickListAlias = s_.neighbours.PickListFolderAlias();
-      const Variant found = FindPickList(pickList, true);
-      if (!found.HoldsObject()) return;
-      source = found;
+      const Variant folder = PickListFolder();
+      if (!folder.HoldsObject()) return;
+      const std::string translation = TranslatedName(pickList, true);
+      // Taken before the search, so that a change while it reads shows in
+      // the next window's mark.
+      mark = s_.neighbours.ContentsMark(folder);
+      keptName = pickList;
+      keptTranslation = translation;
+      const KeptPickList* kept = Kept(mark, pickList, translation);
+      if (kept && !kept->entries) return;
+      if (!kept) {
+        const Variant found = FindIn(folder, pickList, translation);
+        if (!found.HoldsObject()) {
+          Keep(mark, pickList, translation, std::string(), std::nullopt);
+          return;
+        }
+        source = found;
+      }
       entryField = s_.prefix.Prefix() + "PickValues";
+      // The list field is named anew with the field prefix of the moment.
+      if (kept && kept->field == entryField) {
+        keptEntries = *kept->entries;
+      } else if (kept) {
+        source = FindIn(folder, pickList, translation);
+        if (!source.HoldsObject()) return;
+      }
     }
     if (vb::LCase(entryField) == "pickvalues" && vb::LCase(wrapperAlias) == "picklists") {
       entryField = s_.prefix.Prefix() + "PickValues";
@@ -124,7 +184,12 @@ void PickListLoader::LoadFromItem(const Variant& control, const std::string& pic
     choice = s_.neighbours.FieldValue(shown, field);
   });
   std::vector<std::string> entries;
-  Try([&] { entries = PickListEntriesOf(s_.neighbours.FieldValue(source, entryField)); });
+  if (keptEntries) {
+    entries = std::move(*keptEntries);
+  } else if (Try([&] { entries = PickListEntriesOf(s_.neighbours.FieldValue(source, entryField)); }) &&
+             !keptName.empty()) {
+    Keep(mark, keptName, keptTranslation, entryField, entries);
+  }
   if (sorted && !entries.empty()) {
     Try([&] {
       std::vector<Variant> values(entries.begin(), entries.end());

@@ -2,8 +2,11 @@
 // Filling a list box or combo box from a pick list: a pick-list item of
 // the pick-list folder, a field of an item, or a table or query of a
 // database (modQuorvel's LoadPickListFromItem and LoadPickListFromDb).
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "addin/controls/list_loader_neighbours.h"
 #include "platform/automation/variant.h"
@@ -62,7 +65,32 @@ class PickListLoader {
                   std::string& boundColumn);
 
  private:
+  // A pick list's entries as read from its item, with the mark of the
+  // pick-list folder taken before the search: every window of a form fills
+  // the same lists, each found by a search of that folder. `entries` is
+  // nothing when no item has the name.
+  struct KeptPickList {
+    FolderContentsMark mark;
+    std::string name;
+    std::string translation;
+    std::string field;
+    std::optional<std::vector<std::string>> entries;
+  };
+  static constexpr std::size_t kKeptPickListsMost = 64;
+
+  // The folder searched for pick lists; Nothing without one.
+  Variant PickListFolder();
+  // The name's translation, looked for first; empty when there is none to
+  // look for.
+  std::string TranslatedName(const std::string& pickList, bool translated);
+  Variant FindIn(const Variant& folder, const std::string& pickList, const std::string& translation);
+  const KeptPickList* Kept(const std::optional<FolderContentsMark>& mark, const std::string& pickList,
+                           const std::string& translation) const;
+  void Keep(const std::optional<FolderContentsMark>& mark, const std::string& pickList, const std::string& translation,
+            const std::string& field, std::optional<std::vector<std::string>> entries);
+
   ListLoaderServices s_;
+  std::vector<KeptPickList> kept_;
 };
 
 }  // namespace qv::controls

@@ -175,9 +175,15 @@ TEST_F(FormControlLookupTest, ByTagAndTypeGivesTheWrapperOfTheExactTagAndTheStar
   LetMember(list, "Tag", Variant("Companies"));
   const Variant button = Wrap("clsCommandButton", associating);
   const Variant listBox = Wrap("clsListBox", list);
+  // A member of the type that is no wrapper of the add-in has no control
+  // whose Tag could be compared: it is passed over.
+  auto plain = FakeObject::Make("clsCommandButton");
+  plain->With("Tag", Variant("Companies")).With("GetClassItem", associating);
+  controls->Add(Variant(ObjectPtr(plain)));
   controls->Add(button);
   controls->Add(listBox);
   EXPECT_EQ(GetControlClassByTagAndType(Held(), "Companies", "").AsObject(), button.AsObject()) << "any class";
+  EXPECT_EQ(GetControlByTypeAndTag(Held(), "clsCommandButton", "Companies", "qv").AsObject(), associating.AsObject());
   EXPECT_EQ(GetControlClassByTagAndType(Held(), "Companies", "clsList").AsObject(), listBox.AsObject());
   EXPECT_TRUE(GetControlClassByTagAndType(Held(), "companies", "").IsNothing()) << "the tag as it is";
   EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Companies", "ListBox").IsNothing()) << "the start of the name";

@@ -120,6 +120,9 @@ class FakeListNeighbours : public ListLoaderNeighbours,
     ++pumps;
     if (onPump) onPump();
   }
+  std::optional<FolderContentsMark> ContentsMark(const Variant& folder) override {
+    return marks ? ClientFolderContentsMark(folder) : std::nullopt;
+  }
 
   bool explorer = true;
   std::string pickListAlias = "PickLists";
@@ -127,6 +130,9 @@ class FakeListNeighbours : public ListLoaderNeighbours,
   std::map<std::string, std::size_t> associations;
   std::map<std::string, Variant> arrayFields;  // values of any item by field name
   std::string language = "English";
+  // Whether the folders' contents are marked as the session marks them, so
+  // that the pick lists read are kept.
+  bool marks = false;
   int pumps = 0;
   std::function<void()> onPump;
 };

@@ -214,3 +214,91 @@ TEST_F(PickListLoaderTest, AFieldOfTheItemGivesTheEntries) {
 
 }  // namespace
 }  // namespace qv::controls::test
+
+namespace qv::controls::test {
+namespace {
+
+// The pick lists a session keeps while the pick-list folder is unchanged:
+// each load answers what a load without them answers, also after the
+// folder's items change.
+class KeptPickListTest : public ListLoaderTest {
+ protected:
+  std::vector<std::string> LoadRows(const std::string& name) {
+    loaders.PickLists().LoadFromItem(list, name, false, Variant::Nothing(), {}, Variant::Nothing());
+    return Rows(list);
+  }
+  // The same load by a loader that keeps nothing.
+  std::vector<std::string> PlainRows(const std::string& name) {
+    neighbours.marks = false;
+    ListLoaders plain{{tracer, boxes, prefix, translator, search, neighbours, neighbours, neighbours}};
+    plain.PickLists().LoadFromItem(list, name, false, Variant::Nothing(), {}, Variant::Nothing());
+    neighbours.marks = true;
+    return Rows(list);
+  }
+  static void SetValues(const Variant& item, const std::string& values) {
+    LetMember(CallMember(GetMember(item, "UserProperties"), "Find", {Variant("qvPickValues")}), "Value", Variant(values));
+    CallMember(item, "Save");
+  }
+};
+
+TEST_F(KeptPickListTest, AnUnchangedFolderIsNotSearchedAgain) {
+  neighbours.marks = true;
+  AddPickList("Countries", "France;Germany");
+  EXPECT_EQ(LoadRows("Countries"), (Rows_{"France", "Germany"}));
+  EXPECT_EQ(LoadRows("Missing"), (Rows_{"France", "Germany"}));  // none: left as it was
+  search.asked.clear();
+  CallMember(list, "Clear");
+  EXPECT_EQ(LoadRows("Countries"), (Rows_{"France", "Germany"}));
+  EXPECT_EQ(LoadRows("Missing"), (Rows_{"France", "Germany"}));
+  EXPECT_TRUE(search.asked.empty());
+  EXPECT_EQ(LoadRows("Countries"), PlainRows("Countries"));
+  EXPECT_EQ(search.asked, (Rows_{"Countries"}));
+}
+
+TEST_F(KeptPickListTest, AChangedDeletedOrNewPickListShowsInTheNextLoad) {
+  neighbours.marks = true;
+  AddPickList("Countries", "France;Germany");
+  const Variant colours = AddItem(pickFolder, "Colours", {{"qvPickValues", Variant("Red;Blue")}});
+  EXPECT_EQ(LoadRows("Colours"), (Rows_{"Red", "Blue"}));
+  EXPECT_EQ(LoadRows("Countries"), (Rows_{"France", "Germany"}));
+
+  SetValues(colours, "Green");
+  EXPECT_EQ(LoadRows("Colours"), (Rows_{"Green"}));
+  EXPECT_EQ(LoadRows("Colours"), PlainRows("Colours"));
+
+  EXPECT_EQ(LoadRows("Regions"), (Rows_{"Green"}));  // none yet: left as it was
+  AddPickList("Regions", "North;South");
+  EXPECT_EQ(LoadRows("Regions"), (Rows_{"North", "South"}));
+  EXPECT_EQ(LoadRows("Regions"), PlainRows("Regions"));
+
+  CallMember(colours, "Delete");
+  EXPECT_EQ(LoadRows("Colours"), (Rows_{"North", "South"}));
+  EXPECT_EQ(LoadRows("Colours"), PlainRows("Colours"));
+}
+
+TEST_F(KeptPickListTest, TheLanguageOfTheMomentChoosesTheList) {
+  neighbours.marks = true;
+  AddPickList("Countries", "France");
+  AddPickList("Laender", "Frankreich");
+  translator.translate = [](const std::string& t) { return t == "Countries" ? std::string("Laender") : t; };
+  EXPECT_EQ(LoadRows("Countries"), (Rows_{"France"}));
+  neighbours.language = "German";
+  EXPECT_EQ(LoadRows("Countries"), (Rows_{"Frankreich"}));
+  EXPECT_EQ(LoadRows("Countries"), PlainRows("Countries"));
+  neighbours.language = "English";
+  EXPECT_EQ(LoadRows("Countries"), (Rows_{"France"}));
+}
+
+TEST_F(KeptPickListTest, AnotherPickListFolderIsSearchedAfresh) {
+  neighbours.marks = true;
+  AddPickList("Countries", "France");
+  EXPECT_EQ(LoadRows("Countries"), (Rows_{"France"}));
+  const Variant other = MakeFolder("Other Lists");
+  AddItem(other, "Countries", {{"qvPickValues", Variant("Spain")}});
+  neighbours.folders["picklists"] = other;
+  EXPECT_EQ(LoadRows("Countries"), (Rows_{"Spain"}));
+  EXPECT_EQ(LoadRows("Countries"), PlainRows("Countries"));
+}
+
+}  // namespace
+}  // namespace qv::controls::test
