@@ -11,6 +11,9 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/item.h"
 
 namespace qv::links {
 
@@ -30,6 +33,27 @@ std::string PrimaryReplaced(const std::string& name, const char* find, const cha
   return vb::Replace(name, find, with, 1, -1, vb::CompareMode::Text);
 }
 
+// Whether a client item, as the store holds it, has no field whose name
+// could name a primary item: then neither its stored fields nor its user
+// properties give one, and the store need not be asked for its message
+// again. False whenever that cannot be told from the item alone (another
+// kind of item, unsaved changes, a newer save by anyone).
+bool PrimaryNoneNamed(const Variant& item, const std::string& prefix) {
+  const outlook::ItemPtr client = outlook::AsItem(item);
+  if (!client || !client->Saved()) return false;
+  const mapi::MessagePtr& message = client->Message();
+  if (!message || !message->ReadsAsStored()) return false;
+  const mapi::Store& store = *message->GetStore();
+  for (const mapi::PropTag tag : message->PropTags()) {
+    if (!mapi::IsNamedId(mapi::IdOf(tag))) continue;
+    const std::optional<mapi::NamedProp> name = store.NameFromTag(tag);
+    if (!name || name->IsId()) continue;
+    const std::string lower = LowerAscii(name->Text());
+    if (vb::Like(lower, prefix + "primary*") || vb::Like(lower, prefix + "parentsearchkey*")) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PrimaryLinks::PrimaryLinks(const PrimaryLinksNeighbours& neighbours) : n_(neighbours) {
@@ -47,6 +71,7 @@ std::string PrimaryLinks::Prefix() {
 std::vector<PrimaryItem> PrimaryLinks::GetPrimaryKeys(const Variant& item) {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "GetPrimaryKeys");
   if (!item.HoldsObject()) return {};
+  if (ValueOr([&] { return PrimaryNoneNamed(item, LowerAscii(Prefix())); }, false)) return {};
   Variant message = Variant::Nothing();
   Try([&] {
     std::string storeId;

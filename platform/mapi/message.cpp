@@ -766,6 +766,16 @@ void Message::SaveChanges(bool force, FailedSave failed) {
   dirty_ = false;
 }
 
+bool Message::ReadsAsStored() const {
+  if (id_ == 0 || dirty_ || embeddedIn_ || loadedChangeKey_.empty()) return false;
+  sql::Stmt st(store_->Db(),
+               "SELECT o.state, o.parent, p.value FROM objects o "
+               "LEFT JOIN props p ON p.obj = o.id AND p.tag = ?2 WHERE o.id = ?1 AND o.kind = 2");
+  st.Bind(1, std::int64_t{id_}).Bind(2, std::int64_t{tags::PR_CHANGE_KEY});
+  if (!st.Step() || st.Int(0) != 0 || st.Int(1) != static_cast<std::int64_t>(folder_) || st.IsNull(2)) return false;
+  return Store::ReadColumn(st, 2, PT_BINARY).Bin() == loadedChangeKey_;
+}
+
 void Message::Revert() {
   if (embeddedIn_) return;
   if (id_ == 0) {

@@ -143,6 +143,11 @@ class Message : public std::enable_shared_from_this<Message> {
   void SaveChanges(bool force = false, FailedSave failed = FailedSave::UndoneAlone);
   // Drops unsaved changes and reads the stored message again.
   void Revert();
+  // Whether the store holds this message as this object read or last saved
+  // it: saved, unchanged here, still in its folder, and saved by no one since
+  // (its stored change key is the one this object knows). A reader that only
+  // looks can then take this object's properties for a fresh open's.
+  bool ReadsAsStored() const;
 
   // A copy in `dest` (any store): same properties and search key, new entry
   // id and change key; named properties are mapped by name. Saved unless

@@ -1,6 +1,8 @@
 #include "platform/mapi/table.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -93,12 +95,17 @@ std::string_view WholeListEntry(std::string_view pattern, std::uint32_t fuzzy) {
 // of whole values and of list entries), in the folder's order; nothing when
 // a row the index cannot name might satisfy it. The rows are candidates: the
 // restriction is still tested on each.
+// An equality the property index answers: its matches all have a key of
+// the property under the folder.
+bool IsKeyedEquality(const Folder& folder, const Restriction& r) {
+  return r.kind == Restriction::Kind::Property && r.relop == RelOp::EQ && !r.value.IsMulti() && !r.value.IsNull() &&
+         folder.GetStore()->Keyed(r.tag);
+}
+
 std::optional<Positioned> IndexCandidates(const Folder& folder, const Restriction& r, bool associated) {
   switch (r.kind) {
     case Restriction::Kind::Property:
-      if (r.relop != RelOp::EQ || r.value.IsMulti() || r.value.IsNull() || !folder.GetStore()->Keyed(r.tag)) {
-        return std::nullopt;
-      }
+      if (!IsKeyedEquality(folder, r)) return std::nullopt;
       return folder.FindByPropertyPositioned(r.tag, r.value, associated);
     case Restriction::Kind::Content: {
       if (BaseType(TypeOf(Canonical(r.tag))) != PT_STRING8 || r.value.Type() != PT_STRING8 ||
@@ -120,8 +127,20 @@ std::optional<Positioned> IndexCandidates(const Folder& folder, const Restrictio
         return fewest;
       }
     case Restriction::Kind::Or: {
+      // Several values of one property (addresses searched in a batch): when
+      // no message of the folder holds the property at all, one probe of the
+      // key index says so for all of them, where each would be looked up.
+      std::map<std::uint16_t, int> termsOf;
+      for (const auto& c : r.children) {
+        if (IsKeyedEquality(folder, c)) ++termsOf[IdOf(Canonical(c.tag))];
+      }
+      std::set<std::uint16_t> absent;
+      for (const auto& [id, terms] : termsOf) {
+        if (terms > 1 && folder.HasNoIndexKeys(id)) absent.insert(id);
+      }
       Positioned all;
       for (const auto& c : r.children) {
+        if (!absent.empty() && IsKeyedEquality(folder, c) && absent.count(IdOf(Canonical(c.tag))) > 0) continue;
         auto found = IndexCandidates(folder, c, associated);
         if (!found) return std::nullopt;
         all.insert(all.end(), found->begin(), found->end());

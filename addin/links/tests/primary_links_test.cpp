@@ -13,6 +13,9 @@
 #include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/object.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/item.h"
 
 namespace qv::links {
 namespace {
@@ -191,6 +194,33 @@ TEST_F(PrimaryLinksTest, AKeyFoundInNoFolderOrAnItemWithoutKeysGivesNothing) {
   EXPECT_TRUE(primary.GetPrimaryKeys(person).empty()) << "no item with that key";
   EXPECT_EQ(Text(person, PrimaryEntryIdField("Company")), "0000000011112222");
   EXPECT_TRUE(primary.GetPrimaryKeys(Variant::Nothing()).empty());
+}
+
+// An item is read as it is only while it is what the store holds: a field
+// taken away here unsaved, or given by another object's save the item never
+// read, leaves the answer the stored message gives.
+TEST_F(PrimaryLinksTest, AnItemsPrimaryItemsAreThoseItsStoredMessageNames) {
+  const Variant company = Contact("Acme");
+  const std::vector<std::string> expected{PrimaryEntryIdField("Company") + "=" + IdOf(company)};
+  const Variant named = ContactNaming(IdOf(company));
+  const mapi::MessagePtr namedMessage = outlook::AsItem(named)->Message();
+  mapi::PropTag field = 0;
+  for (const mapi::PropTag tag : namedMessage->PropTags()) {
+    const auto name = namedMessage->GetStore()->NameFromTag(tag);
+    if (name && !name->IsId() && name->Text() == PrimaryEntryIdField("Company")) field = tag;
+  }
+  ASSERT_NE(field, mapi::PropTag{0});
+  EXPECT_EQ(KeyIds(named), expected) << "saved with its company";
+  namedMessage->DeleteProp(field);
+  EXPECT_EQ(KeyIds(named), expected) << "the field taken away here, unsaved";
+
+  const Variant plain = Contact("Bob Ray");
+  EXPECT_EQ(KeyIds(plain), std::vector<std::string>{}) << "saved naming no one";
+  const mapi::MessagePtr plainMessage = outlook::AsItem(plain)->Message();
+  const mapi::MessagePtr other = plainMessage->GetStore()->OpenMessage(plainMessage->EntryId());
+  other->Set(field, mapi::PropValue::String(IdOf(company)));
+  other->SaveChanges();
+  EXPECT_EQ(KeyIds(plain), expected) << "given its company by another object's save";
 }
 
 }  // namespace
