@@ -90,18 +90,18 @@ bool FolderContentsMark::Matches(const FolderContentsMark& now) const {
          version == now.version;
 }
 
-std::shared_ptr<ado::Recordset> ParameterSession::ReadAll(ParameterFolder& folder) {
+std::shared_ptr<ado::Recordset> ParameterSession::ReadAll(ParameterFolder& source) {
   keptRead_.reset();
-  const std::optional<FolderContentsMark> mark = ValueOr([&] { return folder.ContentsMark(); }, std::nullopt);
-  auto rs = GetAllParameters(tracer_, folder);
+  const std::optional<FolderContentsMark> mark = ValueOr([&] { return source.ContentsMark(); }, std::nullopt);
+  auto rs = GetAllParameters(tracer_, source);
   if (mark) keptRead_ = KeptRead{rs, rs->Content(), *mark};
   return rs;
 }
 
-bool ParameterSession::RecordsetStillReads(ParameterFolder& folder) {
+bool ParameterSession::RecordsetStillReads(ParameterFolder& source) {
   if (!keptRead_ || !recordset || keptRead_->recordset.lock() != recordset) return false;
   if (!(recordset->Content() == keptRead_->content)) return false;
-  const std::optional<FolderContentsMark> now = ValueOr([&] { return folder.ContentsMark(); }, std::nullopt);
+  const std::optional<FolderContentsMark> now = ValueOr([&] { return source.ContentsMark(); }, std::nullopt);
   return now && keptRead_->mark.Matches(*now);
 }
 

@@ -104,10 +104,10 @@ class ParameterSession {
   // The folder model's parameters folder; null when it has none or the
   // question fails.
   ParameterFolderPtr OpenParametersFolder();
-  // A new recordset of every item of `folder` (GetAllParameters), with the
+  // A new recordset of every item of `source` (GetAllParameters), with the
   // folder's mark taken before the read, so that a later read asking for
   // the folder afresh can keep it while the mark still matches.
-  std::shared_ptr<ado::Recordset> ReadAll(ParameterFolder& folder);
+  std::shared_ptr<ado::Recordset> ReadAll(ParameterFolder& source);
   modLanguage::LanguageSession& Language() const { return language_; }
   runtime::SessionObjects& Objects() const { return objects_; }
   modQVL::ExecutionLog& Tracer() const { return tracer_; }
@@ -123,9 +123,9 @@ class ParameterSession {
  private:
   bool OfflineInPublicStore();
   // Whether `recordset` is the one ReadAll read from a folder whose mark
-  // `folder` still matches, unchanged since: a read of `folder` would give
+  // `source` still matches, unchanged since: a read of `source` would give
   // the same rows.
-  bool RecordsetStillReads(ParameterFolder& folder);
+  bool RecordsetStillReads(ParameterFolder& source);
   // Brings the index in step with `recordset`; a recordset that cannot be
   // read leaves it empty (nothing found, no rows).
   void IndexRecordset();

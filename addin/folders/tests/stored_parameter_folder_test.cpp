@@ -19,6 +19,7 @@
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/folder.h"
 #include "platform/outlook/session.h"
 
 namespace qv::folders {
