@@ -61,7 +61,13 @@ else
   # less and the compiles little more (cmake/CodeOpt.cmake, the figures
   # in docs/build.md).
   "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${link[@]}" -DQUORVEL_CODE_OPT="${QUORVEL_CODE_OPT--O1}" "${common[@]}"
-  export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
+  # Freed blocks wait in a quarantine of 64 MB, not the default 256 MB,
+  # before their memory is handed out again: every check stays on, and a
+  # use of a block freed within the last 64 MB of frees is still caught.
+  # The larger quarantine kept each test touching fresh pages: a quarter
+  # to a third of a session test's CPU time went to the page faults and
+  # the filling of new memory (docs/build.md, "What the tests cost").
+  export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:quarantine_size_mb=64
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt
 fi

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "addin/parameters/outlook_parameter_folder.h"
+#include "addin/folders/stored_parameter_folder.h"
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/session_reads.h"
 #include "platform/automation/object.h"
@@ -62,7 +62,7 @@ parameters::ParameterFolderPtr FolderSetParameterViews::ParametersFolder() {
     chosen = CachedCopyMatches(online, copy) ? copy : online;
   }
   if (!chosen.HoldsObject()) return nullptr;
-  return std::make_shared<parameters::OutlookParameterFolder>(chosen, identity_);
+  return std::make_shared<StoredParameterFolder>(chosen, identity_);
 }
 
 bool FolderSetParameterViews::OfflineInPublicStore() {

@@ -305,7 +305,7 @@ void Loader::Run() {
   // The new parameter set replaces the old one only once it is complete.
   if (auto folder = session.OpenParametersFolder()) {
     Try([&] {
-      auto rs = GetAllParameters(session_.Tracer(), *folder);
+      auto rs = session.ReadAll(*folder);
       session.recordset = rs;
       session.folder = folder;
       count_ = static_cast<std::int32_t>(rs->RecordCount());

@@ -84,6 +84,27 @@ bool ParameterSession::OfflineInPublicStore() {
   return ValueOr([this] { return folders_.OfflineInPublicStore(); }, false);
 }
 
+bool FolderContentsMark::Matches(const FolderContentsMark& now) const {
+  const auto mine = holder.lock();
+  return mine && mine == now.holder.lock() && folder == now.folder && changes == now.changes &&
+         version == now.version;
+}
+
+std::shared_ptr<ado::Recordset> ParameterSession::ReadAll(ParameterFolder& source) {
+  keptRead_.reset();
+  const std::optional<FolderContentsMark> mark = ValueOr([&] { return source.ContentsMark(); }, std::nullopt);
+  auto rs = GetAllParameters(tracer_, source);
+  if (mark) keptRead_ = KeptRead{rs, rs->Content(), *mark};
+  return rs;
+}
+
+bool ParameterSession::RecordsetStillReads(ParameterFolder& source) {
+  if (!keptRead_ || !recordset || keptRead_->recordset.lock() != recordset) return false;
+  if (!(recordset->Content() == keptRead_->content)) return false;
+  const std::optional<FolderContentsMark> now = ValueOr([&] { return source.ContentsMark(); }, std::nullopt);
+  return now && keptRead_->mark.Matches(*now);
+}
+
 std::shared_ptr<ado::Recordset> GetAllParameters(modQVL::ExecutionLog& tracer, ParameterFolder& folder) {
   modQVL::TraceScope trace(tracer, "modQVL", "GetAllParameters");
   auto rs = ado::Recordset::Create();
@@ -131,14 +152,26 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
   // index, built again whenever the recordset changed or was replaced.
   // Another user's commit may have changed a parameter item: the folder is
   // read again, as a refresh reads it.
-  if (shared_.Moved() || !read.useCachedRS) s.recordset.reset();
+  // A read asking for the folder afresh keeps the recordset while the
+  // folder's mark says nothing in it changed since it was read.
   ParameterFolderPtr paramFolder;
-  if (!s.recordset) {
+  bool opened = false;
+  if (shared_.Moved()) {
+    s.recordset.reset();
+  } else if (!read.useCachedRS && s.recordset) {
     paramFolder = OpenParametersFolder();
+    opened = true;
+    if (!paramFolder || !RecordsetStillReads(*paramFolder)) s.recordset.reset();
+  }
+  if (!s.recordset) {
+    if (!opened) paramFolder = OpenParametersFolder();
     if (paramFolder) {
-      s.recordset = GetAllParameters(tracer_, *paramFolder);
+      s.recordset = ReadAll(*paramFolder);
       s.folder = paramFolder;
     }
+    IndexRecordset();
+  } else if (opened) {
+    s.folder = paramFolder;
     IndexRecordset();
   } else {
     IndexRecordset();

@@ -22,10 +22,28 @@ namespace qv::parameters {
 inline constexpr long kParameterWidth = 255;
 inline constexpr long kFolderIdWidth = 512;
 
+// A mark of a folder's contents, taken without reading them: two marks of
+// the same folder match while nothing in it changed, through this
+// connection or any other. A read that asks for the folder afresh
+// (useCachedRS false) keeps the recordset read under a mark that still
+// matches: reading the folder again would give the same rows.
+struct FolderContentsMark {
+  // What holds the folder (its store): a mark that outlived it matches
+  // nothing, so a store made later at the same address is not taken for it.
+  std::weak_ptr<const void> holder;
+  std::int64_t folder = 0;
+  std::uint64_t changes = 0;
+  std::int64_t version = 0;
+  bool Matches(const FolderContentsMark& now) const;
+};
+
 // What the store needs of the "Parameters" folder.
 class ParameterFolder {
  public:
   virtual ~ParameterFolder() = default;
+  // The mark of the folder's contents now; nullopt when the folder cannot
+  // tell one (its contents are then read again whenever asked).
+  virtual std::optional<FolderContentsMark> ContentsMark() { return std::nullopt; }
   // The folder's EntryID as hexadecimal text.
   virtual std::string EntryIdHex() = 0;
   // The number of items (32 bits: the folder may hold more than 32767).
@@ -86,6 +104,10 @@ class ParameterSession {
   // The folder model's parameters folder; null when it has none or the
   // question fails.
   ParameterFolderPtr OpenParametersFolder();
+  // A new recordset of every item of `source` (GetAllParameters), with the
+  // folder's mark taken before the read, so that a later read asking for
+  // the folder afresh can keep it while the mark still matches.
+  std::shared_ptr<ado::Recordset> ReadAll(ParameterFolder& source);
   modLanguage::LanguageSession& Language() const { return language_; }
   runtime::SessionObjects& Objects() const { return objects_; }
   modQVL::ExecutionLog& Tracer() const { return tracer_; }
@@ -100,6 +122,10 @@ class ParameterSession {
 
  private:
   bool OfflineInPublicStore();
+  // Whether `recordset` is the one ReadAll read from a folder whose mark
+  // `source` still matches, unchanged since: a read of `source` would give
+  // the same rows.
+  bool RecordsetStillReads(ParameterFolder& source);
   // Brings the index in step with `recordset`; a recordset that cannot be
   // read leaves it empty (nothing found, no rows).
   void IndexRecordset();
@@ -110,6 +136,13 @@ class ParameterSession {
   modQVL::ExecutionLog& tracer_;
   runtime::SharedChangesMark shared_;
   ParameterIndex index_;
+  // What ReadAll last read: the recordset as it left it and the folder's mark.
+  struct KeptRead {
+    std::weak_ptr<ado::Recordset> recordset;
+    ado::Recordset::ContentStamp content;
+    FolderContentsMark mark;
+  };
+  std::optional<KeptRead> keptRead_;
 };
 
 // A new recordset holding every item of the folder; an item that cannot be

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -53,11 +54,16 @@ class DumpNumbers {
     }
   }
   // The text with every id it holds (in either case) replaced by its number.
+  // The dump shows tens of thousands of texts and a store holds hundreds of
+  // ids: a text without a run of hex digits as long as the shortest id
+  // holds none of them and is passed over whole.
   std::string Text(std::string text) const {
-    for (const auto& [hex, number] : byLength_) {
-      for (const std::string& spelled : {hex, Lower(hex)}) {
-        for (std::size_t at = text.find(spelled); at != std::string::npos; at = text.find(spelled, at + number.size())) {
-          text.replace(at, spelled.size(), number);
+    if (!HasHexRun(text, shortest_)) return text;
+    for (const Spellings& id : byLength_) {
+      for (const std::string* spelled : {&id.shown, &id.lower}) {
+        for (std::size_t at = text.find(*spelled); at != std::string::npos;
+             at = text.find(*spelled, at + id.number.size())) {
+          text.replace(at, spelled->size(), id.number);
         }
       }
     }
@@ -65,9 +71,12 @@ class DumpNumbers {
   }
   // The ids longest first, so no id is replaced inside a longer one.
   void Seal() {
-    byLength_.assign(ids_.begin(), ids_.end());
-    std::stable_sort(byLength_.begin(), byLength_.end(),
+    std::vector<std::pair<std::string, std::string>> sorted(ids_.begin(), ids_.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    byLength_.clear();
+    for (const auto& [hex, number] : sorted) byLength_.push_back({hex, Lower(hex), number});
+    shortest_ = byLength_.empty() ? 0 : byLength_.back().shown.size();
   }
 
  private:
@@ -90,8 +99,22 @@ class DumpNumbers {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
   }
+  // Whether the text holds `length` hex digits in a row (any text does
+  // when length is 0).
+  static bool HasHexRun(const std::string& text, std::size_t length) {
+    std::size_t run = 0;
+    for (const char c : text) {
+      run = std::isxdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
+      if (run >= length) return true;
+    }
+    return length == 0;
+  }
+  struct Spellings {
+    std::string shown, lower, number;  // shown: as ToHex spells it
+  };
   std::map<std::string, std::string> ids_;
-  std::vector<std::pair<std::string, std::string>> byLength_;
+  std::vector<Spellings> byLength_;
+  std::size_t shortest_ = 0;
 };
 
 class ImportDumpSessionTest : public test::ImportSessionTest {
