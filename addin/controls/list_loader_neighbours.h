@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "addin/controls/folder_contents_mark.h"
+#include "addin/runtime/folder_contents_mark.h"
 #include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
@@ -44,7 +44,7 @@ class ListLoaderNeighbours {
   virtual void Pump() = 0;
   // The mark of a folder's contents (folder_contents_mark.h); without one
   // nothing read from the folder's items is kept.
-  virtual std::optional<FolderContentsMark> ContentsMark(const Variant& folder) {
+  virtual std::optional<runtime::FolderContentsMark> ContentsMark(const Variant& folder) {
     (void)folder;
     return std::nullopt;
   }

@@ -98,7 +98,7 @@ Variant PickListLoader::FindPickList(const std::string& pickList, bool translate
   return FindIn(folder, pickList, TranslatedName(pickList, translated));
 }
 
-const PickListLoader::KeptPickList* PickListLoader::Kept(const std::optional<FolderContentsMark>& mark,
+const PickListLoader::KeptPickList* PickListLoader::Kept(const std::optional<runtime::FolderContentsMark>& mark,
                                                          const std::string& pickList,
                                                          const std::string& translation) const {
   if (!mark) return nullptr;
@@ -108,7 +108,7 @@ const PickListLoader::KeptPickList* PickListLoader::Kept(const std::optional<Fol
   return nullptr;
 }
 
-void PickListLoader::Keep(const std::optional<FolderContentsMark>& mark, const std::string& pickList,
+void PickListLoader::Keep(const std::optional<runtime::FolderContentsMark>& mark, const std::string& pickList,
                           const std::string& translation, const std::string& field,
                           std::optional<std::vector<std::string>> entries) {
   if (!mark) return;
@@ -127,7 +127,7 @@ void PickListLoader::LoadFromItem(const Variant& control, const std::string& pic
   std::string entryField;
   std::string wrapperAlias;
   std::string pickListAlias;
-  std::optional<FolderContentsMark> mark;
+  std::optional<runtime::FolderContentsMark> mark;
   std::string keptName;
   std::string keptTranslation;
   std::optional<std::vector<std::string>> keptEntries;

@@ -70,7 +70,7 @@ class PickListLoader {
   // the same lists, each found by a search of that folder. `entries` is
   // nothing when no item has the name.
   struct KeptPickList {
-    FolderContentsMark mark;
+    runtime::FolderContentsMark mark;
     std::string name;
     std::string translation;
     std::string field;
@@ -84,9 +84,9 @@ class PickListLoader {
   // look for.
   std::string TranslatedName(const std::string& pickList, bool translated);
   Variant FindIn(const Variant& folder, const std::string& pickList, const std::string& translation);
-  const KeptPickList* Kept(const std::optional<FolderContentsMark>& mark, const std::string& pickList,
+  const KeptPickList* Kept(const std::optional<runtime::FolderContentsMark>& mark, const std::string& pickList,
                            const std::string& translation) const;
-  void Keep(const std::optional<FolderContentsMark>& mark, const std::string& pickList, const std::string& translation,
+  void Keep(const std::optional<runtime::FolderContentsMark>& mark, const std::string& pickList, const std::string& translation,
             const std::string& field, std::optional<std::vector<std::string>> entries);
 
   ListLoaderServices s_;

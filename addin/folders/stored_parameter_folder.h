@@ -15,7 +15,7 @@ class StoredParameterFolder final : public parameters::OutlookParameterFolder {
   using OutlookParameterFolder::OutlookParameterFolder;
   // Nullopt for a folder object that is not the client's own (nothing to
   // count its changes by).
-  std::optional<parameters::FolderContentsMark> ContentsMark() override;
+  std::optional<runtime::FolderContentsMark> ContentsMark() override;
 };
 
 }  // namespace qv::folders

@@ -84,15 +84,9 @@ bool ParameterSession::OfflineInPublicStore() {
   return ValueOr([this] { return folders_.OfflineInPublicStore(); }, false);
 }
 
-bool FolderContentsMark::Matches(const FolderContentsMark& now) const {
-  const auto mine = holder.lock();
-  return mine && mine == now.holder.lock() && folder == now.folder && changes == now.changes &&
-         version == now.version;
-}
-
 std::shared_ptr<ado::Recordset> ParameterSession::ReadAll(ParameterFolder& source) {
   keptRead_.reset();
-  const std::optional<FolderContentsMark> mark = ValueOr([&] { return source.ContentsMark(); }, std::nullopt);
+  const std::optional<runtime::FolderContentsMark> mark = ValueOr([&] { return source.ContentsMark(); }, std::nullopt);
   auto rs = GetAllParameters(tracer_, source);
   if (mark) keptRead_ = KeptRead{rs, rs->Content(), *mark};
   return rs;
@@ -101,8 +95,8 @@ std::shared_ptr<ado::Recordset> ParameterSession::ReadAll(ParameterFolder& sourc
 bool ParameterSession::RecordsetStillReads(ParameterFolder& source) {
   if (!keptRead_ || !recordset || keptRead_->recordset.lock() != recordset) return false;
   if (!(recordset->Content() == keptRead_->content)) return false;
-  const std::optional<FolderContentsMark> now = ValueOr([&] { return source.ContentsMark(); }, std::nullopt);
-  return now && keptRead_->mark.Matches(*now);
+  const std::optional<runtime::FolderContentsMark> now = ValueOr([&] { return source.ContentsMark(); }, std::nullopt);
+  return now && keptRead_->mark.SameAs(*now);
 }
 
 std::shared_ptr<ado::Recordset> GetAllParameters(modQVL::ExecutionLog& tracer, ParameterFolder& folder) {

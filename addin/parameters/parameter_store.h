@@ -12,6 +12,7 @@
 #include "addin/parameters/parameter_index.h"
 #include "addin/parameters/parameter_values.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_contents_mark.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/shared_changes.h"
 #include "platform/ado/recordset.h"
@@ -22,28 +23,16 @@ namespace qv::parameters {
 inline constexpr long kParameterWidth = 255;
 inline constexpr long kFolderIdWidth = 512;
 
-// A mark of a folder's contents, taken without reading them: two marks of
-// the same folder match while nothing in it changed, through this
-// connection or any other. A read that asks for the folder afresh
-// (useCachedRS false) keeps the recordset read under a mark that still
-// matches: reading the folder again would give the same rows.
-struct FolderContentsMark {
-  // What holds the folder (its store): a mark that outlived it matches
-  // nothing, so a store made later at the same address is not taken for it.
-  std::weak_ptr<const void> holder;
-  std::int64_t folder = 0;
-  std::uint64_t changes = 0;
-  std::int64_t version = 0;
-  bool Matches(const FolderContentsMark& now) const;
-};
-
 // What the store needs of the "Parameters" folder.
 class ParameterFolder {
  public:
   virtual ~ParameterFolder() = default;
   // The mark of the folder's contents now; nullopt when the folder cannot
-  // tell one (its contents are then read again whenever asked).
-  virtual std::optional<FolderContentsMark> ContentsMark() { return std::nullopt; }
+  // tell one (its contents are then read again whenever asked). A read that
+  // asks for the folder afresh (useCachedRS false) keeps the recordset read
+  // under a mark that is still the same: reading the folder again would give
+  // the same rows.
+  virtual std::optional<runtime::FolderContentsMark> ContentsMark() { return std::nullopt; }
   // The folder's EntryID as hexadecimal text.
   virtual std::string EntryIdHex() = 0;
   // The number of items (32 bits: the folder may hold more than 32767).
@@ -140,7 +129,7 @@ class ParameterSession {
   struct KeptRead {
     std::weak_ptr<ado::Recordset> recordset;
     ado::Recordset::ContentStamp content;
-    FolderContentsMark mark;
+    runtime::FolderContentsMark mark;
   };
   std::optional<KeptRead> keptRead_;
 };

@@ -40,8 +40,8 @@ class SessionListNeighbours : public controls::ListLoaderNeighbours {
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
   Variant FieldValue(const Variant& item, const std::string& name) override { return fields_.FormFieldValue(item, name); }
   void Pump() override;
-  std::optional<controls::FolderContentsMark> ContentsMark(const Variant& folder) override {
-    return controls::ClientFolderContentsMark(folder);
+  std::optional<runtime::FolderContentsMark> ContentsMark(const Variant& folder) override {
+    return runtime::ClientFolderContentsMark(folder);
   }
 
  private:

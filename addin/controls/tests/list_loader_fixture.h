@@ -120,8 +120,8 @@ class FakeListNeighbours : public ListLoaderNeighbours,
     ++pumps;
     if (onPump) onPump();
   }
-  std::optional<FolderContentsMark> ContentsMark(const Variant& folder) override {
-    return marks ? ClientFolderContentsMark(folder) : std::nullopt;
+  std::optional<runtime::FolderContentsMark> ContentsMark(const Variant& folder) override {
+    return marks ? runtime::ClientFolderContentsMark(folder) : std::nullopt;
   }
 
   bool explorer = true;

@@ -176,22 +176,22 @@ TEST_F(StoredParameterFolderTest, AFolderThatTellsNoMarkIsReadAgainAtEachReadAsk
 
 TEST(StoredParameterFolderMark, AMarkWhoseHolderIsGoneMatchesNothingNotEvenItself) {
   auto holder = std::make_shared<int>(0);
-  const parameters::FolderContentsMark mark{holder, 7, 3, 2};
-  parameters::FolderContentsMark other = mark;
-  EXPECT_TRUE(mark.Matches(other));
+  const runtime::FolderContentsMark mark{holder, 7, 3, 2};
+  runtime::FolderContentsMark other = mark;
+  EXPECT_TRUE(mark.SameAs(other));
   other.changes = 4;
-  EXPECT_FALSE(mark.Matches(other));
+  EXPECT_FALSE(mark.SameAs(other));
   other = mark;
   other.folder = 8;
-  EXPECT_FALSE(mark.Matches(other));
+  EXPECT_FALSE(mark.SameAs(other));
   other = mark;
-  other.version = 3;
-  EXPECT_FALSE(mark.Matches(other));
+  other.dataVersion = 3;
+  EXPECT_FALSE(mark.SameAs(other));
   other = mark;
-  other.holder = std::make_shared<int>(0);
-  EXPECT_FALSE(mark.Matches(other));
+  other.store = std::make_shared<int>(0);
+  EXPECT_FALSE(mark.SameAs(other));
   holder.reset();
-  EXPECT_FALSE(mark.Matches(mark));
+  EXPECT_FALSE(mark.SameAs(mark));
 }
 
 }  // namespace

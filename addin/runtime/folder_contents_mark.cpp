@@ -1,11 +1,11 @@
-#include "addin/controls/folder_contents_mark.h"
+#include "addin/runtime/folder_contents_mark.h"
 
 #include "platform/mapi/folder.h"
 #include "platform/mapi/store.h"
 #include "platform/sqlite/connection.h"
 #include "platform/outlook/folder.h"
 
-namespace qv::controls {
+namespace qv::runtime {
 
 std::optional<FolderContentsMark> ClientFolderContentsMark(const Variant& folder) {
   if (!folder.HoldsObject()) return std::nullopt;
@@ -23,4 +23,4 @@ std::optional<FolderContentsMark> ClientFolderContentsMark(const Variant& folder
   return mark;
 }
 
-}  // namespace qv::controls
+}  // namespace qv::runtime

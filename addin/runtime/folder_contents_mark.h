@@ -10,7 +10,7 @@
 
 #include "platform/automation/variant.h"
 
-namespace qv::controls {
+namespace qv::runtime {
 
 struct FolderContentsMark {
   std::weak_ptr<const void> store;
@@ -31,4 +31,4 @@ struct FolderContentsMark {
 // is inside a transaction, whose writes may yet be undone.
 std::optional<FolderContentsMark> ClientFolderContentsMark(const Variant& folder);
 
-}  // namespace qv::controls
+}  // namespace qv::runtime
