@@ -96,6 +96,13 @@ std::string QuoteFilterValue(const std::string& value);
 struct ImportedItems {
   std::string alias;                  // the table's folder alias
   std::vector<std::string> entryIds;  // the EntryIDs of the items this run made
+  // The key field the rows were imported by and each made item's key value
+  // as the row gave it (beside entryIds). Kept only when the folder held no
+  // items before the table's rows went in, so the link step can open the
+  // item of a key by its EntryID instead of searching the folder for it.
+  std::string keyField = {};
+  std::vector<std::string> keys = {};
+  bool onlyItemsOfFolder = false;
 };
 
 // The run as the steps see it: read-only but for what the steps report.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/runtime/run_scope.h"
+#include "addin/sync/import_held_items.h"
 #include "addin/sync/import_columns.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
@@ -54,6 +55,12 @@ struct ImportLinks::Rows {
     Try([&] { text = LinkValueText(rows->Fields().Item(Variant(name)).Value()); });
     return text;
   }
+};
+
+// The items the run made on the two sides, found again by their keys.
+struct ImportLinks::HeldSides {
+  ImportHeldItems a;
+  ImportHeldItems b;
 };
 
 ImportLinkSides LinkSidesOf(const std::vector<ImportLink>& links, std::size_t index, std::size_t associations) {
@@ -129,6 +136,8 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
   for (runtime::FolderClassFace* side : {classA, classB}) {
     if (side->Associations.empty()) side->ConnectKeyField = FolderKey(side->FolderAlias());
   }
+  HeldSides held{ImportHeldItems(n_, run, sides.aliasA, classA->ConnectKeyField),
+                 ImportHeldItems(n_, run, sides.aliasB, classB->ConnectKeyField)};
   ImportProgress& progress = run.progress;
   long position = 0;
   // The bar takes no maximum below its minimum: an empty table leaves it.
@@ -136,7 +145,7 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
   progress.SetStatus(LinksStatus("Creating Associations/Links for", sides.aliasA, sides.aliasB, position, count));
   progress.DoEvents();
   while (!rows.rows->Eof()) {
-    const ImportStepEnd end = LinkRow(sides, *classA, *classB, rows, run);
+    const ImportStepEnd end = LinkRow(sides, *classA, *classB, rows, held, run);
     if (end != ImportStepEnd::Done) return end;
     if (!Try([&] { rows.rows->MoveNext(); })) break;
     ++position;
@@ -149,13 +158,13 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
 }
 
 ImportStepEnd ImportLinks::LinkRow(const ImportLinkSides& sides, runtime::FolderClassFace& classA,
-                                   runtime::FolderClassFace& classB, Rows& rows, ImportRun& run) {
+                                   runtime::FolderClassFace& classB, Rows& rows, HeldSides& held, ImportRun& run) {
   const Variant folderA = n_.FolderByAlias(sides.aliasA);
   if (!folderA.HoldsObject()) return ImportStepEnd::Done;
   const std::optional<std::string> keyA = rows.Value(classA.ConnectKeyField);
   if (!keyA || keyA->empty()) return ImportStepEnd::Done;
   Variant itemA = Variant::Nothing();
-  Try([&] { itemA = n_.FindByKeyField(classA.ConnectKeyField, *keyA, folderA); });
+  Try([&] { itemA = held.a.Find(*keyA, folderA); });
   if (!itemA.HoldsObject()) return ImportStepEnd::Done;
   const Variant folderB = n_.FolderByAlias(sides.aliasB);
   if (!folderB.HoldsObject()) return ImportStepEnd::Done;
@@ -167,7 +176,7 @@ ImportStepEnd ImportLinks::LinkRow(const ImportLinkSides& sides, runtime::Folder
   const std::optional<std::string> keyB = rows.Value(columnOfB);
   if (!keyB || keyB->empty()) return ImportStepEnd::Done;
   Variant itemB = Variant::Nothing();
-  Try([&] { itemB = n_.FindByKeyField(classB.ConnectKeyField, *keyB, folderB); });
+  Try([&] { itemB = held.b.Find(*keyB, folderB); });
   if (!itemB.HoldsObject()) return ImportStepEnd::Done;
 
   runtime::FolderClassFace* association = n_.AssociationClass(sides.aliasA, sides.aliasB);

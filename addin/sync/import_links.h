@@ -45,9 +45,10 @@ class ImportLinks : public ImportLinksStep {
 
  private:
   struct Rows;
+  struct HeldSides;
   ImportStepEnd LinkEntry(const ImportLinkSides& sides, ImportRun& run);
   ImportStepEnd LinkRow(const ImportLinkSides& sides, runtime::FolderClassFace& classA,
-                        runtime::FolderClassFace& classB, Rows& rows, ImportRun& run);
+                        runtime::FolderClassFace& classB, Rows& rows, HeldSides& held, ImportRun& run);
   ImportStepEnd PlainLinks(const ImportLinkSides& sides, const Variant& itemB, const std::string& value,
                            ImportRun& run);
   void Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,

@@ -79,6 +79,8 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
   // The key column as the catalogue spells it.
   const std::string key = run.database.ColumnName(table.table, table.keyField);
   if (key.empty()) return ImportStepEnd::Done;
+  run.imported[made].keyField = key;
+  run.imported[made].onlyItemsOfFolder = folderWasEmpty;
 
   long count = 0;
   Try([&] { count = rows.RecordCount(); });
@@ -94,8 +96,9 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
   // however the step ends.
   const runtime::RunScope<ImportNeighbours, &ImportNeighbours::BeginRowsRun, &ImportNeighbours::EndRowsRun> rowsRun(n_);
   while (!rows.Eof()) {
-    std::string keyValue;
-    Try([&] { keyValue = vb::Trim(RecordValueText(rows.Fields().Item(Variant(key)).Value())); });
+    std::string keyText;
+    Try([&] { keyText = RecordValueText(rows.Fields().Item(Variant(key)).Value()); });
+    const std::string keyValue = vb::Trim(keyText);
     bool existing = false;
     if (run.checkExisting) {
       existing = importedKeys.count(keyValue) > 0;
@@ -106,7 +109,11 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
       }
     }
     if (!existing) {
-      const ImportStepEnd end = ImportRow(table, rows, run, run.imported[made]);
+      ImportedItems& items = run.imported[made];
+      const std::size_t before = items.entryIds.size();
+      const ImportStepEnd end = ImportRow(table, rows, run, items);
+      // The key beside the EntryID of the item made for it, as the row gave it.
+      if (items.entryIds.size() > before) items.keys.push_back(keyText);
       if (end != ImportStepEnd::Done) return end;
       importedKeys.insert(keyValue);
     }

@@ -1,0 +1,41 @@
+#include "addin/sync/import_held_items.h"
+
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::sync {
+
+ImportHeldItems::ImportHeldItems(ImportNeighbours& neighbours, const ImportRun& run, const std::string& alias,
+                                 const std::string& keyField)
+    : n_(neighbours), keyField_(keyField) {
+  const ImportedItems* made = nullptr;
+  for (const ImportedItems& items : run.imported) {
+    if (items.alias != alias) continue;
+    // A folder imported into twice in one run is searched.
+    if (made != nullptr) return;
+    made = &items;
+  }
+  if (made == nullptr || !made->onlyItemsOfFolder || made->keys.size() != made->entryIds.size()) return;
+  if (vb::LCase(made->keyField) != vb::LCase(keyField)) return;
+  // An item added to the folder or taken out of it since: searched.
+  long count = -1;
+  if (!Try([&] { count = n_.ItemCount(n_.FolderByAlias(alias)); })) return;
+  if (count != static_cast<long>(made->entryIds.size())) return;
+  for (std::size_t i = 0; i < made->keys.size(); ++i) {
+    // The search compares keys without regard to case.
+    auto [at, added] = byKey_.emplace(vb::FoldCase(made->keys[i]), made->entryIds[i]);
+    if (!added) at->second.clear();
+  }
+}
+
+Variant ImportHeldItems::Find(const std::string& value, const Variant& folder) {
+  if (auto known = byKey_.find(vb::FoldCase(value)); known != byKey_.end() && !known->second.empty()) {
+    Variant item = Variant::Nothing();
+    Try([&] { item = n_.ItemByEntryID(known->second); });
+    std::string held;
+    if (item.HoldsObject() && Try([&] { held = n_.FieldText(item, keyField_); }) && held == value) return item;
+  }
+  return n_.FindByKeyField(keyField_, value, folder);
+}
+
+}  // namespace qv::sync

@@ -1,0 +1,98 @@
+// The items the records step made, found again by key for the link step:
+// each answer is held to the folder's own key search, and the search is
+// left out only where nothing else could answer it (the folder held
+// nothing before, holds only the items made, the key is one item's alone
+// and that item still carries it).
+#include "addin/sync/import_held_items.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/sync/test_support/import_sample_tables.h"
+#include "addin/sync/tests/import_steps_fakes.h"
+#include "testing/temp_folder.h"
+
+namespace qv::sync {
+namespace {
+
+struct HeldCase {
+  const char* name;
+  // The keys of the items the run made, in order.
+  std::vector<std::string> keys;
+  bool onlyItemsOfFolder = true;
+  const char* keyField = "qvCompanyID";
+  // After the records step: an item of another's put into the folder, the
+  // first item made given another key, the first item taken out.
+  bool otherItemAdded = false;
+  bool firstKeyChanged = false;
+  bool firstDeleted = false;
+  const char* asked;
+  // Whether the answer may come without a search of the folder.
+  bool withoutSearch;
+};
+
+class ImportHeldItemsTest : public ::testing::TestWithParam<HeldCase> {
+ protected:
+  qv::testing::TempFolder folder{"import-held"};
+  test::StepNeighbours n;
+  test::StepProgress progress;
+};
+
+TEST_P(ImportHeldItemsTest, AnswersWhatTheFolderSearchAnswers) {
+  const HeldCase& c = GetParam();
+  n.AddFolder("Companies", "IPM.Post.Company", {{"qvCompanyID", 1}});
+  ImportedItems made{"Companies", {}};
+  made.keyField = c.keyField;
+  made.onlyItemsOfFolder = c.onlyItemsOfFolder;
+  std::vector<test::StepItemPtr> items;
+  for (const std::string& key : c.keys) {
+    items.push_back(n.Existing("Companies", {{"qvCompanyID", key}}));
+    made.entryIds.push_back(items.back()->entryId);
+    made.keys.push_back(key);
+  }
+  if (c.otherItemAdded) n.Existing("Companies", {{"qvCompanyID", c.asked}});
+  if (c.firstKeyChanged) items.front()->user["qvCompanyID"].value = "moved";
+  if (c.firstDeleted) {
+    auto& stored = n.folders.at("Companies")->items;
+    stored.erase(stored.begin());
+  }
+
+  const std::string path = (folder.Path() / "held.sqlite").string();
+  test::WriteSampleDatabase(path, {});
+  test::SampleDatabase database(path);
+  const std::vector<ImportTable> tables;
+  const std::vector<ImportLink> links;
+  ImportRun run{database, progress, false, tables, links, {made}, {}};
+
+  const Variant companies = n.FolderByAlias("Companies");
+  const Variant searched = n.FindByKeyField("qvCompanyID", c.asked, companies);
+  const std::size_t searchesBefore = n.keySearches.size();
+  ImportHeldItems held(n, run, "Companies", "qvCompanyID");
+  const Variant found = held.Find(c.asked, companies);
+
+  ASSERT_EQ(found.HoldsObject(), searched.HoldsObject());
+  if (searched.HoldsObject()) {
+    EXPECT_EQ(test::ItemOf(found).get(), test::ItemOf(searched).get());
+  }
+  EXPECT_EQ(n.keySearches.size() == searchesBefore, c.withoutSearch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportHeldItemsTest,
+    ::testing::Values(
+        HeldCase{"OneItemOfTheKey", {"C1", "C2", "C3"}, true, "qvCompanyID", false, false, false, "C2", true},
+        HeldCase{"KeyFieldSpelledOtherwise", {"C1", "C2"}, true, "QVCOMPANYID", false, false, false, "C1", true},
+        HeldCase{"KeyOfNoItemMade", {"C1", "C2"}, true, "qvCompanyID", false, false, false, "C9", false},
+        HeldCase{"FolderHeldItemsBefore", {"C1", "C2"}, false, "qvCompanyID", false, false, false, "C1", false},
+        HeldCase{"ImportedByAnotherKey", {"C1", "C2"}, true, "qvCompanyName", false, false, false, "C1", false},
+        HeldCase{"KeyTwiceInOtherCase", {"C1", "c1", "C2"}, true, "qvCompanyID", false, false, false, "C1", false},
+        HeldCase{"KeyTwice", {"C1", "C1"}, true, "qvCompanyID", false, false, false, "C1", false},
+        HeldCase{"AnotherItemAddedSince", {"C1", "C2"}, true, "qvCompanyID", true, false, false, "C1", false},
+        HeldCase{"ItemGivenAnotherKeySince", {"C1", "C2"}, true, "qvCompanyID", false, true, false, "C1", false},
+        HeldCase{"ItemTakenOutSince", {"C1", "C2"}, true, "qvCompanyID", false, false, true, "C1", false}),
+    [](const ::testing::TestParamInfo<HeldCase>& heldCase) { return std::string(heldCase.param.name); });
+
+}  // namespace
+}  // namespace qv::sync
