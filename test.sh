@@ -41,7 +41,7 @@ common=("${compiler[@]}" -DQUORVEL_UNITY_BATCH="${QUORVEL_UNITY_BATCH:-8}" -DQUO
 # with packed relocations lld 14 cannot make.
 link=()
 if command -v ld.lld >/dev/null; then
-  link=(-DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -no-pie")
+  link=(-DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -no-pie" -DCMAKE_SHARED_LINKER_FLAGS="-fuse-ld=lld")
 fi
 # QUORVEL_CMAKE_ARGS: more cmake arguments, last, to try a variant of the
 # build (tools/ci_cost.sh --cmake).
@@ -50,7 +50,8 @@ common+=("${extra[@]}")
 if [ "${1:-}" = "--plain" ]; then
   export BUILD_DIR=$root/build-plain
   fresh_if_other_compiler "$BUILD_DIR"
-  "$root/tools/build.sh" -DQUORVEL_SANITIZE=OFF -DCMAKE_EXE_LINKER_FLAGS= "${common[@]}"
+  "$root/tools/build.sh" -DQUORVEL_SANITIZE=OFF -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_SHARED_LINKER_FLAGS= \
+    -DQUORVEL_TEST_SHARED_LIBS=OFF "${common[@]}"
 else
   export BUILD_DIR=$root/build-tests
   fresh_if_other_compiler "$BUILD_DIR"
@@ -60,7 +61,12 @@ else
   # and the other libraries at QUORVEL_TEST_OPT: the tests' run costs
   # less and the compiles little more (cmake/CodeOpt.cmake, the figures
   # in docs/build.md).
-  "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${link[@]}" -DQUORVEL_CODE_OPT="${QUORVEL_CODE_OPT--O1}" "${common[@]}"
+  # The project's libraries are shared libraries here (QUORVEL_TEST_SHARED_LIBS,
+  # ON unless given): each test program then links its own code, not a copy
+  # of the whole stack (the figures in docs/build.md). The sanitizers'
+  # runtime is in the programs; the libraries leave its names to them.
+  "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${link[@]}" -DQUORVEL_CODE_OPT="${QUORVEL_CODE_OPT--O1}" \
+    -DQUORVEL_TEST_SHARED_LIBS="${QUORVEL_TEST_SHARED_LIBS:-ON}" "${common[@]}"
   export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt
