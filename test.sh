@@ -32,9 +32,9 @@ fresh_if_other_compiler() {
 # edit recompiles little; CI sets 0, one batch a target, the cheapest whole
 # build and the strictest check that file-local names do not clash).
 common=("${compiler[@]}" -DQUORVEL_UNITY_BATCH="${QUORVEL_UNITY_BATCH:-8}" -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="${QUORVEL_TEST_OPT:--O0} -g1")
-# The test programs each hold most of the system (up to 250 MB with the
-# sanitizers' code): lld links them in about 40% of GNU ld's CPU time, and
-# linked at a fixed address they are a fifth smaller (no relocation for each
+# The test programs are large (up to 250 MB with the sanitizers' code
+# against static libraries): lld links them in about 40% of GNU ld's CPU
+# time, and linked at a fixed address they are a fifth smaller (no relocation for each
 # pointer in their data) and start without relocating themselves
 # (docs/build.md). tools/deps.sh installs lld. Only for the sanitized build:
 # the plain one links the program as one static position-independent file,
