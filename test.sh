@@ -32,16 +32,16 @@ fresh_if_other_compiler() {
 # edit recompiles little; CI sets 0, one batch a target, the cheapest whole
 # build and the strictest check that file-local names do not clash).
 common=("${compiler[@]}" -DQUORVEL_UNITY_BATCH="${QUORVEL_UNITY_BATCH:-8}" -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="${QUORVEL_TEST_OPT:--O0} -g1")
-# The test programs each hold most of the system (up to 250 MB with the
-# sanitizers' code): lld links them in about 40% of GNU ld's CPU time, and
-# linked at a fixed address they are a fifth smaller (no relocation for each
+# The test programs are large (up to 250 MB with the sanitizers' code
+# against static libraries): lld links them in about 40% of GNU ld's CPU
+# time, and linked at a fixed address they are a fifth smaller (no relocation for each
 # pointer in their data) and start without relocating themselves
 # (docs/build.md). tools/deps.sh installs lld. Only for the sanitized build:
 # the plain one links the program as one static position-independent file,
 # with packed relocations lld 14 cannot make.
 link=()
 if command -v ld.lld >/dev/null; then
-  link=(-DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -no-pie")
+  link=(-DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -no-pie" -DCMAKE_SHARED_LINKER_FLAGS="-fuse-ld=lld")
 fi
 # QUORVEL_CMAKE_ARGS: more cmake arguments, last, to try a variant of the
 # build (tools/ci_cost.sh --cmake).
@@ -50,7 +50,8 @@ common+=("${extra[@]}")
 if [ "${1:-}" = "--plain" ]; then
   export BUILD_DIR=$root/build-plain
   fresh_if_other_compiler "$BUILD_DIR"
-  "$root/tools/build.sh" -DQUORVEL_SANITIZE=OFF -DCMAKE_EXE_LINKER_FLAGS= "${common[@]}"
+  "$root/tools/build.sh" -DQUORVEL_SANITIZE=OFF -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_SHARED_LINKER_FLAGS= \
+    -DQUORVEL_TEST_SHARED_LIBS=OFF "${common[@]}"
 else
   export BUILD_DIR=$root/build-tests
   fresh_if_other_compiler "$BUILD_DIR"
@@ -60,7 +61,12 @@ else
   # and the other libraries at QUORVEL_TEST_OPT: the tests' run costs
   # less and the compiles little more (cmake/CodeOpt.cmake, the figures
   # in docs/build.md).
-  "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${link[@]}" -DQUORVEL_CODE_OPT="${QUORVEL_CODE_OPT--O1}" "${common[@]}"
+  # The project's libraries are shared libraries here (QUORVEL_TEST_SHARED_LIBS,
+  # ON unless given): each test program then links its own code, not a copy
+  # of the whole stack (the figures in docs/build.md). The sanitizers'
+  # runtime is in the programs; the libraries leave its names to them.
+  "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${link[@]}" -DQUORVEL_CODE_OPT="${QUORVEL_CODE_OPT--O1}" \
+    -DQUORVEL_TEST_SHARED_LIBS="${QUORVEL_TEST_SHARED_LIBS:-ON}" "${common[@]}"
   # Freed blocks wait in a quarantine of 64 MB, not the default 256 MB,
   # before their memory is handed out again: every check stays on, and a
   # use of a block freed within the last 64 MB of frees is still caught.

@@ -2,12 +2,23 @@
 # One static library per directory. Without SOURCES, every .cpp file of the
 # directory (not its tests/) is part of the library. Include paths are rooted
 # at the repository, so headers are included as "platform/automation/variant.h".
+#
+# With QUORVEL_TEST_SHARED_LIBS each such library is a shared library
+# instead (not one that links GoogleTest: a second copy of its state beside
+# the test program's would split the registry of tests).
 function(quorvel_library)
   cmake_parse_arguments(Q "" "NAME" "SOURCES;DEPS" ${ARGN})
   if(NOT Q_SOURCES)
     file(GLOB Q_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_library(${Q_NAME} STATIC ${Q_SOURCES})
+  if(QUORVEL_TEST_SHARED_LIBS AND NOT "GTest::gtest" IN_LIST Q_DEPS)
+    add_library(${Q_NAME} SHARED ${Q_SOURCES})
+    # No <target>_EXPORTS definition: nothing uses it, and the compile
+    # options stay those of the static build (the standalone check's keys).
+    set_target_properties(${Q_NAME} PROPERTIES DEFINE_SYMBOL "")
+  else()
+    add_library(${Q_NAME} STATIC ${Q_SOURCES})
+  endif()
   target_include_directories(${Q_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS})
 endfunction()

@@ -70,6 +70,10 @@ function(quorvel_shared_pch_apply)
       endif()
       set(defs "")
     endif()
+    get_target_property(type ${t} TYPE)
+    if(QUORVEL_TEST_SHARED_LIBS AND kind STREQUAL "code" AND NOT type STREQUAL "SHARED_LIBRARY")
+      target_compile_options(${t} PRIVATE -fPIC)
+    endif()
     add_dependencies(${t} quorvel_pch_${name})
     target_compile_options(${t} PRIVATE -pthread
                            "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include-pch pch/${name}.pch>")
@@ -82,14 +86,23 @@ if(QUORVEL_SHARED_PCH)
     message(FATAL_ERROR "QUORVEL_SHARED_PCH needs Clang and a single-configuration generator (Ninja)")
   endif()
   set(QV_SHARED_PCH_COMMON -pthread -D_LARGEFILE64_SOURCE)
+  # Shared libraries are position-independent, and Clang refuses a header
+  # made otherwise: the headers of every target but the test programs are
+  # made so, and those targets compiled so (quorvel_shared_pch_apply). The
+  # test programs and the tests' header stay as they are.
+  set(qv_pic "")
+  if(QUORVEL_TEST_SHARED_LIBS)
+    set(qv_pic -fPIC)
+  endif()
+  set(qv_opt_pic ${QV_CODE_OPT} ${qv_pic})
   # The targets QUORVEL_CODE_OPT reaches (cmake/CodeOpt.cmake) take one
   # made with those options; when it reaches them all, that is the only one.
   if(QV_CODE_OPT AND QUORVEL_CODE_OPT_TARGETS STREQUAL "all")
-    quorvel_shared_pch_make(standard ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${QV_CODE_OPT}")
+    quorvel_shared_pch_make(standard ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${qv_opt_pic}")
   else()
-    quorvel_shared_pch_make(standard ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "")
+    quorvel_shared_pch_make(standard ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${qv_pic}")
     if(QV_CODE_OPT)
-      quorvel_shared_pch_make(standard_opt ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${QV_CODE_OPT}")
+      quorvel_shared_pch_make(standard_opt ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${qv_opt_pic}")
     endif()
   endif()
   if(QUORVEL_TESTS)
