@@ -100,10 +100,13 @@ Variant PickListLoader::FindPickList(const std::string& pickList, bool translate
 
 const PickListLoader::KeptPickList* PickListLoader::Kept(const std::optional<runtime::FolderContentsMark>& mark,
                                                          const std::string& pickList,
-                                                         const std::string& translation) const {
+                                                         const std::string& translation,
+                                                         const std::string& field) const {
   if (!mark) return nullptr;
   for (const KeptPickList& kept : kept_) {
-    if (kept.name == pickList && kept.translation == translation && kept.mark.SameAs(*mark)) return &kept;
+    if (kept.name == pickList && kept.translation == translation && kept.field == field && kept.mark.SameAs(*mark)) {
+      return &kept;
+    }
   }
   return nullptr;
 }
@@ -148,23 +151,17 @@ void PickListLoader::LoadFromItem(const Variant& control, const std::string& pic
       mark = s_.neighbours.ContentsMark(folder);
       keptName = pickList;
       keptTranslation = translation;
-      const KeptPickList* kept = Kept(mark, pickList, translation);
-      if (kept && !kept->entries) return;
-      if (!kept) {
-        const Variant found = FindIn(folder, pickList, translation);
-        if (!found.HoldsObject()) {
-          Keep(mark, pickList, translation, std::string(), std::nullopt);
+      // The list field is named anew with the field prefix of the moment.
+      entryField = s_.prefix.Prefix() + "PickValues";
+      if (const KeptPickList* kept = Kept(mark, pickList, translation, entryField)) {
+        if (!kept->entries) return;
+        keptEntries = *kept->entries;
+      } else {
+        source = FindIn(folder, pickList, translation);
+        if (!source.HoldsObject()) {
+          Keep(mark, pickList, translation, entryField, std::nullopt);
           return;
         }
-        source = found;
-      }
-      entryField = s_.prefix.Prefix() + "PickValues";
-      // The list field is named anew with the field prefix of the moment.
-      if (kept && kept->field == entryField) {
-        keptEntries = *kept->entries;
-      } else if (kept) {
-        source = FindIn(folder, pickList, translation);
-        if (!source.HoldsObject()) return;
       }
     }
     if (vb::LCase(entryField) == "pickvalues" && vb::LCase(wrapperAlias) == "picklists") {

@@ -84,8 +84,10 @@ class PickListLoader {
   // look for.
   std::string TranslatedName(const std::string& pickList, bool translated);
   Variant FindIn(const Variant& folder, const std::string& pickList, const std::string& translation);
+  // What is kept of the list under this mark, name, translation and list
+  // field; null when it must be read.
   const KeptPickList* Kept(const std::optional<runtime::FolderContentsMark>& mark, const std::string& pickList,
-                           const std::string& translation) const;
+                           const std::string& translation, const std::string& field) const;
   void Keep(const std::optional<runtime::FolderContentsMark>& mark, const std::string& pickList, const std::string& translation,
             const std::string& field, std::optional<std::vector<std::string>> entries);
 

@@ -33,6 +33,11 @@ std::string PrimaryReplaced(const std::string& name, const char* find, const cha
   return vb::Replace(name, find, with, 1, -1, vb::CompareMode::Text);
 }
 
+// Whether a field of this name (in lower case) may name a primary item.
+bool MayNamePrimary(const std::string& lower, const std::string& prefix) {
+  return vb::Like(lower, prefix + "primary*") || vb::Like(lower, prefix + "parentsearchkey*");
+}
+
 // Whether a client item, as the store holds it, has no field whose name
 // could name a primary item: then neither its stored fields nor its user
 // properties give one, and the store need not be asked for its message
@@ -48,8 +53,7 @@ bool PrimaryNoneNamed(const Variant& item, const std::string& prefix) {
     if (!mapi::IsNamedId(mapi::IdOf(tag))) continue;
     const std::optional<mapi::NamedProp> name = store.NameFromTag(tag);
     if (!name || name->IsId()) continue;
-    const std::string lower = LowerAscii(name->Text());
-    if (vb::Like(lower, prefix + "primary*") || vb::Like(lower, prefix + "parentsearchkey*")) return false;
+    if (MayNamePrimary(LowerAscii(name->Text()), prefix)) return false;
   }
   return true;
 }
@@ -101,7 +105,7 @@ std::vector<PrimaryItem> PrimaryLinks::KeysOfMessage(const Variant& item, const 
       const std::string name = GetMember(field, "Name").ToString();
       if (name.empty() || vb::InStr(handled, name + ";", vb::CompareMode::Text) > 0) return;
       const std::string lower = LowerAscii(name);
-      if (!vb::Like(lower, prefix + "primary*") && !vb::Like(lower, prefix + "parentsearchkey*")) return;
+      if (!MayNamePrimary(lower, prefix)) return;
       if (GetMember(field, "Type").ToLong() != kPrimaryCdoText) return;
       const std::string value = PrimaryTextOf(GetMember(field, "Value"));
       if (value.empty()) return;
