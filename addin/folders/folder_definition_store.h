@@ -53,6 +53,13 @@ class DefinitionMessageFields {
   virtual Variant MAPIFieldValue(const Variant& message, const std::string& name) = 0;
   // MAPIFieldExists: whether the message has a value for the named property.
   virtual bool MAPIFieldExists(const Variant& message, const std::string& name) = 0;
+  // While the returned holder lives, reading the message's fields makes what
+  // they are read through once (a folder-location message is read field by
+  // field). Null: nothing held.
+  virtual std::shared_ptr<void> HoldMessage(const Variant& message) {
+    (void)message;
+    return nullptr;
+  }
   // ClientObject.MapiMessage2OutlookItem: the CDO message as a mail-client
   // item; Nothing when it cannot be opened.
   virtual Variant MapiMessage2OutlookItem(const Variant& message) = 0;

@@ -49,7 +49,10 @@ FolderTextList LoadList(const Variant& value) {
 // One folder-location message's fields, read as the load reads them.
 class LocationFields {
  public:
-  LocationFields(DefinitionMessageFields& fields, const Variant& message) : fields_(fields), message_(message) {}
+  // The message is read field by field and never written meanwhile: held,
+  // it is bound for reading once, not at each field.
+  LocationFields(DefinitionMessageFields& fields, const Variant& message)
+      : fields_(fields), message_(message), hold_(fields.HoldMessage(message)) {}
   bool Has(const std::string& name) {
     return ValueOr([&] { return fields_.MAPIFieldExists(message_, name); }, false);
   }
@@ -66,6 +69,7 @@ class LocationFields {
  private:
   DefinitionMessageFields& fields_;
   Variant message_;
+  std::shared_ptr<void> hold_;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
@@ -29,9 +30,11 @@
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/store_access.h"
 #include "platform/automation/variant.h"
+#include "platform/mapi/proptags.h"
 
 namespace qv::redemption {
 class MAPIUtils;
+class SafeItem;
 }
 
 namespace qv::modQVL {
@@ -127,10 +130,12 @@ class ItemFields {
   Variant MAPIFieldValue(const Variant& item, const std::string& name, std::string& storeId, std::int32_t& type);
   Variant MAPIFieldValue(const Variant& item, const std::string& name);
 
-  // While the returned holder lives, the CDO message MAPIFieldValue reads
-  // for this mail-client item is opened once and kept, as it stood then:
-  // for a caller reading many fields of one item that it does not write
-  // meanwhile (a recordset row). Holders nest; the innermost item counts.
+  // While the returned holder lives, the CDO message MAPIFieldValue and
+  // MAPIFieldExists read for this mail-client item is opened once and kept,
+  // as it stood then, and so are the safe item they read it through and the
+  // tags of the names they look up: for a caller reading many fields of one
+  // item (or CDO message) that it does not write meanwhile (a recordset row,
+  // a folder-location message). Holders nest; the innermost item counts.
   std::shared_ptr<void> HoldMessageOf(const Variant& item);
 
   // Whether the message (a mail-client item is read as its CDO message) has a
@@ -165,15 +170,29 @@ class ItemFields {
   std::string SearchKeyOf(const Variant& item);
   bool OpenInWrapper(const Variant& item);
   std::int32_t ExistingStringPropertyTag(const Variant& item, const std::string& name);
+  // The safe item `message` (the item's CDO message, or the item) is read
+  // through, and the tag of a name of PS_PUBLIC_STRINGS in it: made and
+  // looked up once while the item is held.
+  std::shared_ptr<redemption::SafeItem> SafeItemReading(const Variant& item, const Variant& message);
+  mapi::PropTag PublicStringsTagIn(const Variant& item, const redemption::SafeItem& safe, const std::string& name);
   void SubjectFromWordMailCaption(const Variant& item);
 
-  // The message of HoldMessageOf's item, once opened.
+  // The message of HoldMessageOf's item, once opened, and what reading it
+  // made: the safe item bound to `safeSource` and the tags of the names
+  // looked up in its store (only those found: a name missing now may be
+  // mapped by another connection before the next look).
   struct HeldMessage {
     std::shared_ptr<Object> item;
     Variant message;
     std::string storeId;
+    std::shared_ptr<Object> safeSource;
+    std::shared_ptr<redemption::SafeItem> safe;
+    std::unordered_map<std::string, mapi::PropTag> tags;
     HeldMessage* outer = nullptr;
   };
+  HeldMessage* HeldFor(const Variant& item) const {
+    return held_ != nullptr && item.HoldsObject() && held_->item == item.AsObject() ? held_ : nullptr;
+  }
 
   StoreAccess& store_;
   HeldMessage* held_ = nullptr;

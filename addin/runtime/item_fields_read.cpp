@@ -10,6 +10,7 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/source.h"
 
 namespace qv::modQVL {
 
@@ -89,9 +90,7 @@ Variant ItemFields::MapiObjectOf(const Variant& item, std::string& storeId) {
   if (modQVL::fields::IsCdoMessage(item) || modQVL::fields::IsSafeItem(item) || TypeNameOf(item) == "MailItem") return item;
   // Only a store the message's own folder gives is held: another store ID
   // opens it elsewhere.
-  HeldMessage* held = held_ != nullptr && storeId.empty() && item.HoldsObject() && held_->item == item.AsObject()
-                          ? held_
-                          : nullptr;
+  HeldMessage* held = storeId.empty() ? HeldFor(item) : nullptr;
   if (held != nullptr && held->message.HoldsObject()) {
     storeId = held->storeId;
     return held->message;
@@ -116,6 +115,34 @@ std::shared_ptr<void> ItemFields::HoldMessageOf(const Variant& item) {
   // The holder's end restores the outer hold. A holder ends before its
   // ItemFields, as the caller's scope does.
   return std::shared_ptr<void>(held.get(), [this, held](void*) { held_ = held->outer; });
+}
+
+std::shared_ptr<redemption::SafeItem> ItemFields::SafeItemReading(const Variant& item, const Variant& message) {
+  HeldMessage* held = HeldFor(item);
+  // The same object may have been bound to another message since (a CDO
+  // message reopened): the kept safe item counts only while it reads the
+  // message the object stands for now.
+  if (held != nullptr && held->safe && held->safeSource == message.AsObject() &&
+      held->safe->Msg() == mapi::MessageOf(message)) {
+    return held->safe;
+  }
+  auto safe = modQVL::fields::NewSafeItem("SafeMailItem", message);
+  if (held != nullptr) {
+    held->safeSource = message.AsObject();
+    held->safe = safe;
+    held->tags.clear();
+  }
+  return safe;
+}
+
+mapi::PropTag ItemFields::PublicStringsTagIn(const Variant& item, const redemption::SafeItem& safe,
+                                             const std::string& name) {
+  HeldMessage* held = HeldFor(item);
+  if (held == nullptr || held->safe.get() != &safe) return modQVL::fields::PublicStringsTag(safe, name);
+  if (auto kept = held->tags.find(name); kept != held->tags.end()) return kept->second;
+  const mapi::PropTag tag = modQVL::fields::PublicStringsTag(safe, name);
+  if (tag != 0) held->tags.emplace(name, tag);
+  return tag;
 }
 
 std::int32_t ItemFields::GetStringPropertyTag(const Variant& item, const std::string& name) {
@@ -229,9 +256,9 @@ Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name,
   }
   if (!message.HoldsObject()) return Variant();
 
-  auto safeOf = [&message] {
+  auto safeOf = [&] {
     auto safe = modQVL::fields::SafeItemIn(message);
-    return safe ? safe : modQVL::fields::NewSafeItem("SafeMailItem", message);
+    return safe ? safe : SafeItemReading(item, message);
   };
   Variant result;
   if (vb::UCase(name) == "BODY") {
@@ -249,7 +276,7 @@ Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name,
   } else {
     Try([&] {
       const auto safe = safeOf();
-      result = safe->Field(modQVL::fields::PublicStringsTag(*safe, name));
+      result = safe->Field(PublicStringsTagIn(item, *safe, name));
     });
     if (result.IsString() && vb::Trim(result.AsString()).empty()) result = Variant("");
   }
@@ -266,10 +293,19 @@ bool ItemFields::MAPIFieldExists(const Variant& item, const std::string& name) {
   modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "MAPIFieldExists", item);
   if (!item.HoldsObject()) return false;
   Variant message = item;
+  HeldMessage* held = HeldFor(item);
   try {
     if (!modQVL::fields::IsCdoMessage(item)) {
-      std::string storeId;
-      message = store_.CdoMessageOf(item, storeId);
+      if (held != nullptr && held->message.HoldsObject()) {
+        message = held->message;
+      } else {
+        std::string storeId;
+        message = store_.CdoMessageOf(item, storeId);
+        if (held != nullptr && message.HoldsObject()) {
+          held->message = message;
+          held->storeId = storeId;
+        }
+      }
     }
   } catch (const AutomationError& e) {
     ShowStandardError(boxes_, "MAPIFieldExists", e);
@@ -278,8 +314,8 @@ bool ItemFields::MAPIFieldExists(const Variant& item, const std::string& name) {
   if (!message.HoldsObject()) return false;
   bool exists = false;
   Try([&] {
-    const auto safe = modQVL::fields::NewSafeItem("SafeMailItem", message);
-    exists = !safe->Field(modQVL::fields::PublicStringsTag(*safe, name)).IsEmpty();
+    const auto safe = SafeItemReading(item, message);
+    exists = !safe->Field(PublicStringsTagIn(item, *safe, name)).IsEmpty();
   });
   return exists;
 }

@@ -26,6 +26,7 @@ class SessionDefinitionFields : public folders::DefinitionMessageFields {
       : fields_(fields), creation_(creation) {}
   Variant MAPIFieldValue(const Variant& message, const std::string& name) override;
   bool MAPIFieldExists(const Variant& message, const std::string& name) override;
+  std::shared_ptr<void> HoldMessage(const Variant& message) override { return fields_.HoldMessageOf(message); }
   // ClientObject.MapiMessage2OutlookItem.
   Variant MapiMessage2OutlookItem(const Variant& message) override { return creation_.MapiMessage2OutlookItem(message); }
   void WriteUserProperty(const Variant& item, const std::string& name, const Variant& value) override;

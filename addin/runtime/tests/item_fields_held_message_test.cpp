@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/test_support/store_faces_fixture.h"
+#include "platform/automation/progid.h"
 
 namespace qv::runtime::test {
 namespace {
@@ -81,6 +84,104 @@ TEST_F(HeldMessageTest, FieldsReadAsWithoutTheHoldAfterEveryChange) {
   }
   EXPECT_EQ(fields.MAPIFieldValue(ClientItem(id), "qvRegion").Text(), "North");
   EXPECT_EQ(fields.MAPIFieldValue(ClientItem(id), "qvStatus").Text(), "Closed");
+}
+
+// Under a hold the safe item a message is read through is made once and the
+// tags of the names found are kept: what MAPIFieldValue and MAPIFieldExists
+// answer for a CDO message and for a client item stays what they answer
+// without the hold, after each change, a name never mapped included.
+TEST_F(HeldMessageTest, APresenceAndAValueReadAsWithoutTheHoldThroughOneSafeItem) {
+  auto contact = SavedContact("Held Presence");
+  const std::string id = contact->EntryId();
+  contact.reset();
+  int made = 0;
+  const ObjectFactory plainFactory = ProgIdRegistry::Instance().Factory("Redemption.SafeMailItem");
+  ASSERT_TRUE(plainFactory);
+  const ScopedProgId counted("Redemption.SafeMailItem", [&] {
+    ++made;
+    return plainFactory();
+  });
+  const std::vector<std::string> asked = {"qvStatus", "qvRegion", "qvNeverMapped", "qvStatus", "235471106"};
+  const auto expectSame = [&](const Variant& item, const std::string& what) {
+    std::vector<std::string> values;
+    std::vector<bool> present;
+    for (const std::string& name : asked) {
+      values.push_back(fields.MAPIFieldValue(item, name).Text());
+      present.push_back(fields.MAPIFieldExists(item, name));
+    }
+    made = 0;
+    {
+      const std::shared_ptr<void> held = fields.HoldMessageOf(item);
+      ASSERT_TRUE(held) << what;
+      for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(fields.MAPIFieldValue(item, asked[i]).Text(), values[i]) << what << ", " << asked[i];
+        EXPECT_EQ(fields.MAPIFieldExists(item, asked[i]), present[i]) << what << ", " << asked[i] << " (presence)";
+      }
+    }
+    EXPECT_EQ(made, 1) << what << ": safe items made under the hold";
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"as saved", [] {}},
+      {"a field written through the CDO message",
+       [&] {
+         const Variant message = CdoMessage(id);
+         modQVL::WriteMapiField(tracer, message, "qvStatus", Variant(std::string("Open")), 8);
+         CallMember(message, "Update");
+       }},
+      {"a name mapped by another field",
+       [&] {
+         const Variant message = CdoMessage(id);
+         modQVL::WriteMapiField(tracer, message, "qvRegion", Variant(std::string("North")), 8);
+         CallMember(message, "Update");
+       }},
+      {"a field emptied",
+       [&] {
+         const Variant message = CdoMessage(id);
+         modQVL::WriteMapiField(tracer, message, "qvStatus", Variant(std::string()), 8);
+         CallMember(message, "Update");
+       }},
+  };
+  for (const auto& [what, run] : steps) {
+    try {
+      run();
+    } catch (const AutomationError& e) {
+      ADD_FAILURE() << what << ": " << e.Description();
+    }
+    expectSame(CdoMessage(id), std::string(what) + ", a CDO message");
+    expectSame(ClientItem(id), std::string(what) + ", a client item");
+  }
+  EXPECT_EQ(fields.MAPIFieldValue(CdoMessage(id), "qvRegion").Text(), "North");
+  EXPECT_TRUE(fields.MAPIFieldExists(ClientItem(id), "qvRegion"));
+  EXPECT_FALSE(fields.MAPIFieldExists(ClientItem(id), "qvNeverMapped"));
+}
+
+// Without a hold, and for another item than the held one, every read makes
+// its own safe item, as before.
+TEST_F(HeldMessageTest, OnlyTheHeldItemsReadsShareASafeItem) {
+  auto first = SavedContact("Shared First");
+  auto second = SavedContact("Shared Second");
+  const Variant a = CdoMessage(first->EntryId());
+  const Variant b = CdoMessage(second->EntryId());
+  int made = 0;
+  const ObjectFactory plainFactory = ProgIdRegistry::Instance().Factory("Redemption.SafeMailItem");
+  ASSERT_TRUE(plainFactory);
+  const ScopedProgId counted("Redemption.SafeMailItem", [&] {
+    ++made;
+    return plainFactory();
+  });
+  fields.MAPIFieldExists(a, "qvStatus");
+  fields.MAPIFieldExists(a, "qvStatus");
+  EXPECT_EQ(made, 2);
+  const std::shared_ptr<void> held = fields.HoldMessageOf(a);
+  made = 0;
+  fields.MAPIFieldExists(b, "qvStatus");
+  fields.MAPIFieldValue(b, "qvStatus");
+  EXPECT_EQ(made, 2);
+  made = 0;
+  fields.MAPIFieldExists(a, "qvStatus");
+  fields.MAPIFieldValue(a, "qvStatus");
+  fields.MAPIFieldExists(a, "qvRegion");
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(HeldMessageTest, AHoldIsForItsItemOnlyAndHoldsNest) {

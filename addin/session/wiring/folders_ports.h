@@ -5,6 +5,7 @@
 // set up with. Each passes its calls on once the connection phase has
 // joined it.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "addin/folders/folder_definition_store.h"
@@ -18,6 +19,7 @@ class DefinitionMessageFieldsPort final : public folders::DefinitionMessageField
   explicit DefinitionMessageFieldsPort(PortList& ports) : port(ports, "DefinitionMessageFields") {}
   Variant MAPIFieldValue(const Variant& message, const std::string& name) override { return port->MAPIFieldValue(message, name); }
   bool MAPIFieldExists(const Variant& message, const std::string& name) override { return port->MAPIFieldExists(message, name); }
+  std::shared_ptr<void> HoldMessage(const Variant& message) override { return port->HoldMessage(message); }
   Variant MapiMessage2OutlookItem(const Variant& message) override { return port->MapiMessage2OutlookItem(message); }
   void WriteUserProperty(const Variant& item, const std::string& name, const Variant& value) override { port->WriteUserProperty(item, name, value); }
   Variant FormFieldValue(const Variant& item, const std::string& name) override { return port->FormFieldValue(item, name); }
