@@ -16,7 +16,14 @@ Variant StoreServices::CdoMessageOf(const Variant& item, std::string& storeId) {
 void StoreServices::CleanupMAPIUtils() {
   // Made after every traced call: the store session's own MAPIUtils is
   // cleaned up directly, anything else in its place by name as before.
-  const Variant utils = stores::MAPIUtils(objects_);
+  // Looked at in place, not copied: a copy of the clsCDO and its MAPIUtils
+  // at every traced call added up to a share of a session's start.
+  const auto* cdo = dynamic_cast<const clsCDO*>(objects_.CDO.get());
+  if (cdo == nullptr) {
+    CallMember(Variant::Nothing(), "Cleanup");
+    return;
+  }
+  const Variant& utils = cdo->MAPIUtils();
   if (auto* own = dynamic_cast<redemption::MAPIUtils*>(utils.HoldsObject() ? utils.AsObject().get() : nullptr)) {
     own->Cleanup();
     return;

@@ -1092,8 +1092,16 @@ std::string NamedCacheKey(const NamedProp& name) {
     key += std::to_string(name.Lid());
     return key;
   }
-  key += '$';
-  for (char c : name.Text()) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  // Sized once: every named field a session reads makes a key, and growing
+  // it a character at a time cost more than the lookup it serves.
+  const std::string& text = name.Text();
+  const std::size_t start = key.size() + 1;
+  key.resize(start + text.size());
+  key[start - 1] = '$';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    key[start + i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
   return key;
 }
 
