@@ -1,11 +1,24 @@
 #include "platform/mapi/test_support/store_builder.h"
 
 #include <atomic>
+#include <fstream>
 #include <random>
 
 #include "platform/mapi/guid.h"
 
 namespace qv::mapi::testing {
+
+std::string WholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return {};
+  in.seekg(0);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), size);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};

@@ -28,6 +28,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The bytes of a file, all of them (none when it cannot be read), in one
+// read: the tests look through whole store files, and a stream iterator's
+// byte-at-a-time copy of one took seconds in the unoptimised sanitized
+// build.
+std::string WholeFile(const std::filesystem::path& path);
+
 struct StoreFixture {
   std::shared_ptr<Profile> profile;
   StorePtr mailbox;

@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "platform/mapi/folder.h"
@@ -48,8 +46,7 @@ Bytes KeptContent(std::size_t n) {
 }
 
 std::string FileBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing::WholeFile(path);
 }
 
 MessagePtr MarkedMessage(Folder &folder, std::size_t n) {

@@ -34,10 +34,12 @@ constexpr PropTag kLargeText = MakeTag(0x6201, PT_STRING8);
 constexpr PropTag kLargeList = MakeTag(0x6202, PT_MV_BINARY);
 
 // Bytes that differ from one value to the next, so that a value read from
-// another's row shows.
+// another's row shows. Filled through a pointer: the test program is built
+// unoptimised, where a call for each of ten million bytes took seconds.
 Bytes LargeBytes(std::size_t n, unsigned seed) {
   Bytes b(n);
-  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>((i * 131 + seed * 7 + i / 251) & 0xFF);
+  std::uint8_t* out = b.data();
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((i * 131 + seed * 7 + i / 251) & 0xFF);
   return b;
 }
 
@@ -46,8 +48,10 @@ std::string LargeText(std::size_t n, unsigned seed) {
   std::string s = "v";
   s += std::to_string(seed);
   s += ':';
-  for (std::size_t i = s.size(); i < n; ++i) s += static_cast<char>('a' + (i * 7 + seed) % 26);
+  const std::size_t start = s.size();
   s.resize(n);
+  char* out = s.data();
+  for (std::size_t i = start; i < n; ++i) out[i] = static_cast<char>('a' + (i * 7 + seed) % 26);
   return s;
 }
 

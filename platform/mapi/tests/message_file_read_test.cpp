@@ -22,10 +22,7 @@ namespace {
 
 using testing::TempDir;
 
-std::string ReadTestBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string ReadTestBytes(const std::string& path) { return testing::WholeFile(path); }
 
 // What a test compares of two readings of one file.
 struct ReadTestContent {

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -67,10 +66,7 @@ void AccessGiveToUnprivileged(const fs::path& path) {
   }
 }
 
-std::string AccessFileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string AccessFileText(const fs::path& path) { return testing::WholeFile(path); }
 
 TEST(StoreAccess, ARefusedAccessIsReportedAsWhatItIs) {
   struct Case {

@@ -25,10 +25,7 @@ using testing::AddMessage;
 using testing::ChildProcess;
 using testing::TempDir;
 
-std::string CreationFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string CreationFileText(const std::string& path) { return testing::WholeFile(path); }
 
 void CreationSql(const std::string& path, const std::string& text) {
   sql::Db db(path, sql::Db::Mode::Create, {});
