@@ -54,6 +54,9 @@ void RaiseUnlessPlainFieldName(std::string_view name) {
 }
 
 ClientKeyField ClientKeyFieldOf(std::string_view keyField) {
+  // The links search by the search key's tag written plainly, once for every
+  // linked item they open: that text is known without reading it as a number.
+  if (keyField == "806027522") return {kSearchKeyUserField, false, false};
   const double number = KeyFieldNumber(keyField);
   if (number == kSearchKeyTagNumber) return {kSearchKeyUserField, false, false};
   if (number == kSubjectTagNumber) return {"Subject", true, false};

@@ -56,7 +56,7 @@ Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const V
   Variant result = Variant::Nothing();
   std::string language;
   Try([&] { language = n_.InterfaceLanguage(); });
-  if (vb::LCase(filter).find("email1") != std::string::npos && language != "English") {
+  if (language != "English" && vb::LCase(filter).find("email1") != std::string::npos) {
     // A translated client does not find by Email1Address through Find: the
     // restriction on the one field does.
     Try([&] { CallMember(items, "ResetColumns"); });

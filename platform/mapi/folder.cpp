@@ -386,6 +386,21 @@ std::vector<std::pair<std::int64_t, ObjectId>> Folder::FindByPropertyPositioned(
   return hits;
 }
 
+std::optional<std::vector<ObjectId>> Folder::KeyHolders(PropTag tag, const PropValue& value, std::size_t most) const {
+  const PropTag canon = Canonical(tag);
+  if (value.IsMulti() || value.IsNull() || !Store::Indexed(canon) || !store_->Keyed(canon)) return std::nullopt;
+  // As FindByPropertyPositioned settles a match by its key.
+  const PropTag single = WithType(canon, BaseType(TypeOf(canon)));
+  const PropValue probe = value.Retyped(static_cast<PropType>(TypeOf(Canonical(MakeTag(0, value.Type())))));
+  if (probe.Type() != TypeOf(single) || !Store::IndexKeyIsWhole(probe)) return std::nullopt;
+  sql::Stmt st(store_->Db(), "SELECT obj FROM keys WHERE folder=?1 AND tag=?2 AND key=?3 LIMIT ?4");
+  st.Bind(1, std::int64_t{id_}).Bind(2, std::int64_t{single}).Bind(4, static_cast<std::int64_t>(most));
+  Store::BindIndexKey(st, 3, probe);
+  std::vector<ObjectId> holders;
+  while (st.Step()) holders.push_back(st.Int(0));
+  return holders;
+}
+
 std::vector<std::pair<std::int64_t, ObjectId>> Folder::FindByListEntry(PropTag tag, std::string_view entry,
                                                                        bool associated) const {
   std::vector<std::pair<std::int64_t, ObjectId>> hits;

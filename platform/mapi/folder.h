@@ -107,6 +107,14 @@ class Folder : public std::enable_shared_from_this<Folder> {
   // FindByProperty's matches with their positions, in the folder's order.
   std::vector<std::pair<std::int64_t, ObjectId>> FindByPropertyPositioned(PropTag tag, const PropValue& value,
                                                                           bool associated = false) const;
+  // For an equality whose index key holds the whole value (a keyed
+  // property, a value of its own type, short enough), the objects holding
+  // that key - at most `most` keys, live or not, of either contents, an
+  // object whose multi-valued property holds the key twice once per element
+  // - read from the key index alone, without their rows: a caller that
+  // reads the one match's message anyway learns there is one match without
+  // reading its row twice. Nothing when the key does not settle the match.
+  std::optional<std::vector<ObjectId>> KeyHolders(PropTag tag, const PropValue& value, std::size_t most) const;
 
   // Deleted items kept for recovery (soft-deleted messages of this folder).
   std::vector<ObjectId> DeletedIds() const;

@@ -217,10 +217,18 @@ MessagePtr Message::New(StorePtr store, ObjectId folder, bool associated) {
 }
 
 MessagePtr Message::Load(StorePtr store, ObjectId id, bool deleted) {
+  MessagePtr m = Read(std::move(store), id, deleted);
+  if (!m) Fail(err::NOT_FOUND, "no such message");
+  return m;
+}
+
+MessagePtr Message::LoadLive(StorePtr store, ObjectId id) { return Read(std::move(store), id, false); }
+
+MessagePtr Message::Read(StorePtr store, ObjectId id, bool deleted) {
   MessagePtr m(new Message(store));
   m->id_ = id;
   if (const KeptMessage* kept = store->KeptMessageOf(id)) {
-    if (!kept->live && !deleted) Fail(err::NOT_FOUND, "no such message");
+    if (!kept->live && !deleted) return nullptr;
     m->folder_ = kept->folder;
     m->associated_ = kept->associated;
     m->entryId_ = kept->entryId;
@@ -233,9 +241,10 @@ MessagePtr Message::Load(StorePtr store, ObjectId id, bool deleted) {
     const Store::ContentsStamp before = keep ? store->Stamp() : Store::ContentsStamp{};
     sql::Stmt st(store->Db(), "SELECT parent, assoc, state, eid, kind FROM objects WHERE id=?");
     st.Bind(1, std::int64_t{id});
-    if (!st.Step() || st.Int(4) != kMessageKind) Fail(err::NOT_FOUND, "no such message");
+    if (!st.Step()) return nullptr;
     const bool live = st.Int(2) == 0;
-    if (!live && !deleted) Fail(err::NOT_FOUND, "no such message");
+    if (!live && !deleted) return nullptr;
+    if (st.Int(4) != kMessageKind) Fail(err::NOT_FOUND, "no such message");
     m->folder_ = st.Int(0);
     m->associated_ = st.Int(1) != 0;
     m->entryId_ = st.Blob(3);

@@ -81,6 +81,9 @@ class Message : public std::enable_shared_from_this<Message> {
   // Use Folder::CreateMessage / Store::OpenMessage; these build the object.
   // `deleted` also opens a recoverable deleted message (read it, restore it).
   static MessagePtr Load(StorePtr store, ObjectId id, bool deleted = false);
+  // Load's message, or null where Load would fail for want of a live message
+  // (no row, or a deleted one); raises as Load for a row that is no message.
+  static MessagePtr LoadLive(StorePtr store, ObjectId id);
   static MessagePtr New(StorePtr store, ObjectId folder, bool associated);
   ~Message();
 
@@ -174,6 +177,9 @@ class Message : public std::enable_shared_from_this<Message> {
   friend class Attachment;
   friend class Folder;
   Message(StorePtr store) : store_(std::move(store)) {}
+  // Load and LoadLive: null where there is no live message to read (a
+  // deleted one is read when `deleted`).
+  static MessagePtr Read(StorePtr store, ObjectId id, bool deleted);
   void LoadChildren();
   void MarkDirty();
   // Every child row again (an embedded message's).

@@ -311,12 +311,30 @@ std::optional<PropValue> Table::ReadCell(ObjectId id, PropTag tag) {
   return m->Get(tag);
 }
 
+std::optional<Positioned> Table::SoleKeyHolder(std::unordered_map<ObjectId, MessagePtr>& opened) {
+  if (!restriction_ || !IsKeyedEquality(*folder_, *restriction_)) return std::nullopt;
+  const std::optional<std::vector<ObjectId>> holders = folder_->KeyHolders(restriction_->tag, restriction_->value, 2);
+  // Several holders are put in the folder's order by the join.
+  if (!holders || holders->size() > 1) return std::nullopt;
+  Positioned sole;
+  if (holders->empty()) return sole;
+  // The join's test of the holder's row - live, of these contents - made
+  // on the message that is read for the restriction's test anyway.
+  const ObjectId id = holders->front();
+  MessagePtr message = Message::LoadLive(folder_->GetStore(), id);
+  if (!message || message->IsAssociated() != associated_) return sole;
+  sole.emplace_back(0, id);
+  opened.emplace(id, std::move(message));
+  return sole;
+}
+
 void Table::Materialize() {
   if (valid_) return;
   Store& store = *folder_->GetStore();
   std::vector<ObjectId> candidates;
-  const std::optional<Positioned> indexed =
-      restriction_ ? IndexCandidates(*folder_, *restriction_, associated_) : std::nullopt;
+  std::unordered_map<ObjectId, MessagePtr> opened;
+  std::optional<Positioned> indexed = SoleKeyHolder(opened);
+  if (!indexed && restriction_) indexed = IndexCandidates(*folder_, *restriction_, associated_);
   if (indexed) {
     candidates.reserve(indexed->size());
     for (const auto& c : *indexed) candidates.push_back(c.second);
@@ -326,7 +344,6 @@ void Table::Materialize() {
   // Rows are read through their message when few, through whole columns when many.
   const bool few = candidates.size() < 64 || indexed.has_value();
   ColumnCache cache(store, folder_->Id(), associated_);
-  std::unordered_map<ObjectId, MessagePtr> opened;
   auto message = [&](ObjectId id) -> Message& {
     auto& m = opened[id];
     if (!m) m = store.MessageById(id);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/mapi/fwd.h"
@@ -75,6 +76,12 @@ class Table {
 
  private:
   void Materialize();
+  // The rows of a restriction that is one equality whose index key settles
+  // it, when at most one object holds the key: the message read whole (into
+  // `opened`, for the restriction's test) instead of its row joined to the
+  // key. Nothing when the restriction is another or the key has more holders.
+  std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> SoleKeyHolder(
+      std::unordered_map<ObjectId, MessagePtr>& opened);
   std::optional<PropValue> ReadCell(ObjectId id, PropTag tag);
   // The row from the columns read across the folder; nothing when they are
   // not (yet) used or do not hold the row.
