@@ -174,7 +174,9 @@ TEST(MemberTables, ManyMembersAreEachFoundInAnyCaseAfterTheTableGrows) {
     names.push_back("Member" + std::to_string(i));
     const int value = i;
     t.Property<Gauge>(names.back(), [value](Gauge&) { return Variant::Long(value); });
-    if (i % 37 == 0) t.Property<Gauge>(names[static_cast<std::size_t>(i / 2)], [value](Gauge&) { return Variant::Long(-value); });
+    if (i % 37 == 0) {
+      t.Property<Gauge>(names[static_cast<std::size_t>(i / 2)], [value](Gauge&) { return Variant::Long(-value); });
+    }
   }
   ASSERT_EQ(t.Names(), names) << "declaration order kept, a redefinition adds no name";
   const MemberTable copy = t;
