@@ -99,35 +99,60 @@ void Member::CallSet(Object& o, Args& args, const Variant& value) const {
   set(o, args, value);
 }
 
+std::size_t MemberTable::SlotOf(std::string_view name, std::size_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint32_t at = slots_[i];
+    if (at == 0) return i;
+    if (hashes_[at - 1] == hash && EqualsNoCase(entries_[at - 1].name, name)) return i;
+  }
+}
+
+void MemberTable::Place(std::size_t entry) {
+  // At most half full, so that a miss ends at an empty slot soon.
+  if ((entries_.size()) * 2 > slots_.size()) {
+    std::size_t size = slots_.empty() ? 16 : slots_.size();
+    while (entries_.size() * 2 > size) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      if (e != entry) slots_[SlotOf(entries_[e].name, hashes_[e])] = static_cast<std::uint32_t>(e + 1);
+    }
+  }
+  slots_[SlotOf(entries_[entry].name, hashes_[entry])] = static_cast<std::uint32_t>(entry + 1);
+}
+
 MemberTable& MemberTable::Add(Member m) {
-  auto it = members_.find(std::string_view(m.name));
-  if (it == members_.end()) {
+  const std::size_t hash = NoCaseHash{}(m.name);
+  const std::uint32_t at = slots_.empty() ? 0 : slots_[SlotOf(m.name, hash)];
+  if (at == 0) {
     order_.push_back(m.name);
-    std::string key = m.name;
-    members_.emplace(std::move(key), std::move(m));
+    entries_.push_back(std::move(m));
+    hashes_.push_back(hash);
+    Place(entries_.size() - 1);
   } else {
+    Member& it = entries_[at - 1];
     // A redefinition replaces only what it defines.
     if (m.get) {
-      it->second.get = std::move(m.get);
-      it->second.getNoArgs = m.getNoArgs;
+      it.get = std::move(m.get);
+      it.getNoArgs = m.getNoArgs;
     }
     if (m.let) {
-      it->second.let = std::move(m.let);
-      it->second.letNoArgs = m.letNoArgs;
+      it.let = std::move(m.let);
+      it.letNoArgs = m.letNoArgs;
     }
     if (m.set) {
-      it->second.set = std::move(m.set);
-      it->second.setNoArgs = m.setNoArgs;
+      it.set = std::move(m.set);
+      it.setNoArgs = m.setNoArgs;
     }
-    it->second.byRef = m.byRef;
-    it->second.isMethod = m.isMethod;
+    it.byRef = m.byRef;
+    it.isMethod = m.isMethod;
   }
   return *this;
 }
 
 MemberTable& MemberTable::Inherit(const MemberTable& base) {
   for (const auto& name : base.order_) {
-    if (!members_.contains(std::string_view(name))) Add(base.members_.find(std::string_view(name))->second);
+    if (!Find(name)) Add(*base.Find(name));
   }
   if (default_.empty()) default_ = base.default_;
   return *this;
@@ -138,8 +163,9 @@ const Member* MemberTable::Find(std::string_view name) const {
     if (default_.empty()) return nullptr;
     name = default_;
   }
-  auto it = members_.find(name);
-  return it == members_.end() ? nullptr : &it->second;
+  if (slots_.empty()) return nullptr;
+  const std::uint32_t at = slots_[SlotOf(name, NoCaseHash{}(name))];
+  return at == 0 ? nullptr : &entries_[at - 1];
 }
 
 const MemberTable& EmptyMembers() {

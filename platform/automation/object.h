@@ -137,7 +137,19 @@ class MemberTable {
   MemberTable& Add(Member m);
 
  private:
-  std::unordered_map<std::string, Member, NoCaseHash, NoCaseEqual> members_;
+  // The slot of the member of that name, or of the empty slot where it
+  // would go.
+  std::size_t SlotOf(std::string_view name, std::size_t hash) const;
+  void Place(std::size_t entry);
+
+  // Every by-name access looks its member up here: the members sit in
+  // declaration order, found through an open-addressed table of their
+  // indices beside their names' hashes, so a lookup hashes the name once
+  // and compares names only where a hash matches (the node map it replaced
+  // hashed again each neighbour of a bucket it passed).
+  std::vector<Member> entries_;
+  std::vector<std::size_t> hashes_;
+  std::vector<std::uint32_t> slots_;  // entry index + 1; 0 is empty
   std::vector<std::string> order_;
   std::string default_;
 };

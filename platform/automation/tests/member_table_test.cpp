@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/automation/object.h"
 #include "platform/automation/tests/raises.h"
@@ -162,6 +163,40 @@ TEST(MemberTables, ARedefinitionReplacesOnlyWhatItDefines) {
   EXPECT_EQ(g->level, 4) << "the first let stays";
   EXPECT_EQ(g->Get("Level").ToLong(), 40) << "the second get replaces the first";
   EXPECT_EQ(t.Names().size(), 1u);
+}
+
+TEST(MemberTables, ManyMembersAreEachFoundInAnyCaseAfterTheTableGrows) {
+  // Past several growths of the lookup, with redefinitions between them and
+  // names that differ in one letter or are the prefix of another.
+  MemberTable t;
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    names.push_back("Member" + std::to_string(i));
+    const int value = i;
+    t.Property<Gauge>(names.back(), [value](Gauge&) { return Variant::Long(value); });
+    if (i % 37 == 0) {
+      t.Property<Gauge>(names[static_cast<std::size_t>(i / 2)], [value](Gauge&) { return Variant::Long(-value); });
+    }
+  }
+  ASSERT_EQ(t.Names(), names) << "declaration order kept, a redefinition adds no name";
+  const MemberTable copy = t;
+  auto g = std::make_shared<Gauge>(&t);
+  auto h = std::make_shared<Gauge>(&copy);
+  for (int i = 0; i < 300; ++i) {
+    const std::string& name = names[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(name);
+    std::int32_t expected = i;
+    for (int j = i * 2; j <= i * 2 + 1 && j < 300; ++j) {
+      if (j % 37 == 0) expected = -j;
+    }
+    EXPECT_EQ(g->Get(LowerAscii(name)).ToLong(), expected);
+    EXPECT_EQ(h->Get(name).ToLong(), expected) << "a copy of the table finds the same";
+    EXPECT_EQ(t.Find(name)->name, name);
+  }
+  EXPECT_EQ(t.Find("Member300"), nullptr);
+  EXPECT_EQ(t.Find("Member"), nullptr);
+  EXPECT_EQ(t.Find("Member12x"), nullptr);
+  EXPECT_EQ(RaisedNumber([&] { g->Get("Member-1"); }), err::NoSuchMember);
 }
 
 TEST(MemberTables, FindIgnoresCaseAndTheDefaultAnswersTheEmptyName) {
