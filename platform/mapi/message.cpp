@@ -768,6 +768,11 @@ void Message::SaveChanges(bool force, FailedSave failed) {
 
 bool Message::ReadsAsStored() const {
   if (id_ == 0 || dirty_ || embeddedIn_ || loadedChangeKey_.empty()) return false;
+  // A kept message is the stored state itself, until anything writes.
+  if (const KeptMessage* kept = store_->KeptMessageOf(id_)) {
+    const std::optional<PropValue> changeKey = kept->props.Get(tags::PR_CHANGE_KEY);
+    return kept->live && kept->folder == folder_ && changeKey && changeKey->Bin() == loadedChangeKey_;
+  }
   sql::Stmt st(store_->Db(),
                "SELECT o.state, o.parent, p.value FROM objects o "
                "LEFT JOIN props p ON p.obj = o.id AND p.tag = ?2 WHERE o.id = ?1 AND o.kind = 2");
