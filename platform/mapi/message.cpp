@@ -386,9 +386,22 @@ void Message::LoadChildren() {
   st.Bind(1, std::int64_t{id_});
   std::vector<std::pair<ObjectId, int>> rows;
   while (st.Step()) rows.emplace_back(st.Int(0), static_cast<int>(st.Int(1)));
+  // Every child's rows in one statement: a mail of 25 recipients read them
+  // in 25 statements more, at every first look at its recipients.
+  std::map<ObjectId, PropMap> childProps;
+  if (!rows.empty()) {
+    sql::Stmt props(store_->Db(),
+                    "SELECT p.obj, p.tag, p.value FROM objects o JOIN props p ON p.obj = o.id "
+                    "WHERE o.parent=? AND o.kind IN (3, 4)");
+    props.Bind(1, std::int64_t{id_});
+    while (props.Step()) {
+      const auto tag = static_cast<PropTag>(props.Int(1));
+      childProps[props.Int(0)].SetInOrder(tag, Store::ReadColumn(props, 2, TypeOf(tag)));
+    }
+  }
   storedRecipients_.clear();
   for (auto [child, kind] : rows) {
-    PropMap props = store_->LoadProps(child);
+    PropMap props = std::move(childProps[child]);
     if (kind == kRecipientKind) {
       storedRecipients_.push_back({child, props});
       recipients_.push_back(std::move(props));
