@@ -1,5 +1,6 @@
 #include "platform/mapi/message.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "platform/mapi/acl.h"
 #include "platform/mapi/clock.h"
@@ -391,13 +393,34 @@ void Message::LoadChildren() {
   if (childrenLoaded_) return;
   childrenLoaded_ = true;
   if (id_ == 0) return;
-  sql::Stmt st(store_->Db(), "SELECT id, kind FROM objects WHERE parent=? AND kind IN (3, 4) ORDER BY position");
+  // Put in order here: SQLite would sort the two kinds' rows in a temporary
+  // table made and dropped at every message's first look at its children.
+  // The kinds are a range, not a list: SQLite walks an IN list from a
+  // temporary table of its own too.
+  sql::Stmt st(store_->Db(), "SELECT id, kind, position FROM objects WHERE parent=? AND kind BETWEEN 3 AND 4");
   st.Bind(1, std::int64_t{id_});
+  std::vector<std::tuple<std::int64_t, ObjectId, int>> placed;
+  while (st.Step()) placed.emplace_back(st.Int(2), st.Int(0), static_cast<int>(st.Int(1)));
+  std::sort(placed.begin(), placed.end());
   std::vector<std::pair<ObjectId, int>> rows;
-  while (st.Step()) rows.emplace_back(st.Int(0), static_cast<int>(st.Int(1)));
+  rows.reserve(placed.size());
+  for (const auto& [position, child, kind] : placed) rows.emplace_back(child, kind);
+  // Every child's rows in one statement: a mail of 25 recipients read them
+  // in 25 statements more, at every first look at its recipients.
+  std::map<ObjectId, PropMap> childProps;
+  if (!rows.empty()) {
+    sql::Stmt props(store_->Db(),
+                    "SELECT p.obj, p.tag, p.value FROM objects o JOIN props p ON p.obj = o.id "
+                    "WHERE o.parent=? AND o.kind BETWEEN 3 AND 4");
+    props.Bind(1, std::int64_t{id_});
+    while (props.Step()) {
+      const auto tag = static_cast<PropTag>(props.Int(1));
+      childProps[props.Int(0)].SetInOrder(tag, Store::ReadColumn(props, 2, TypeOf(tag)));
+    }
+  }
   storedRecipients_.clear();
   for (auto [child, kind] : rows) {
-    PropMap props = store_->LoadProps(child);
+    PropMap props = std::move(childProps[child]);
     if (kind == kRecipientKind) {
       storedRecipients_.push_back({child, props});
       recipients_.push_back(std::move(props));
@@ -515,7 +538,7 @@ void Message::WriteChildren(ObjectId owner) {
   auto& db = store_->Db();
   std::vector<ObjectId> old;
   {
-    sql::Stmt st(db, "SELECT id FROM objects WHERE parent=? AND kind IN (3, 4)");
+    sql::Stmt st(db, "SELECT id FROM objects WHERE parent=? AND kind BETWEEN 3 AND 4");
     st.Bind(1, std::int64_t{owner});
     while (st.Step()) old.push_back(st.Int(0));
   }
@@ -529,7 +552,7 @@ Message::ChildRowsWritten Message::WriteChangedChildren(ObjectId owner) {
   // The rows the store holds now, with their places.
   std::map<ObjectId, std::pair<int, std::int64_t>> stored;
   {
-    sql::Stmt st(db, "SELECT id, kind, position FROM objects WHERE parent=? AND kind IN (3, 4)");
+    sql::Stmt st(db, "SELECT id, kind, position FROM objects WHERE parent=? AND kind BETWEEN 3 AND 4");
     st.Bind(1, std::int64_t{owner});
     while (st.Step()) stored[st.Int(0)] = {static_cast<int>(st.Int(1)), st.Int(2)};
   }
@@ -777,6 +800,11 @@ void Message::SaveChanges(bool force, FailedSave failed) {
 
 bool Message::ReadsAsStored() const {
   if (id_ == 0 || dirty_ || embeddedIn_ || loadedChangeKey_.empty()) return false;
+  // A kept message is the stored state itself, until anything writes.
+  if (const KeptMessage* kept = store_->KeptMessageOf(id_)) {
+    const std::optional<PropValue> changeKey = kept->props.Get(tags::PR_CHANGE_KEY);
+    return kept->live && kept->folder == folder_ && changeKey && changeKey->Bin() == loadedChangeKey_;
+  }
   sql::Stmt st(store_->Db(),
                "SELECT o.state, o.parent, p.value FROM objects o "
                "LEFT JOIN props p ON p.obj = o.id AND p.tag = ?2 WHERE o.id = ?1 AND o.kind = 2");

@@ -616,6 +616,17 @@ Store::ContentsStamp Store::FolderStamp(ObjectId folder) {
 
 std::int64_t Store::NextSequence() {
   Touched();
+  if (db_->GetDialect() == sql::Dialect::SQLite && db_->InTransaction()) {
+    // SQLite gathers a RETURNING statement's rows in a temporary table of
+    // their own, made and dropped each time, which cost more than the row's
+    // update: inside a transaction the row is read back after it instead,
+    // and nothing else can write it in between.
+    sql::Stmt up(*db_, "UPDATE meta SET value = value + 1 WHERE key='sequence'");
+    up.Run();
+    sql::Stmt st(*db_, "SELECT value FROM meta WHERE key='sequence'");
+    if (!st.Step()) Fail(err::CORRUPT_DATA, "store sequence missing");
+    return st.Int(0);
+  }
   sql::Stmt st(*db_, layout::NextSequenceSql(db_->GetDialect()));
   if (!st.Step()) Fail(err::CORRUPT_DATA, "store sequence missing");
   return st.Int(0);
@@ -771,6 +782,24 @@ int Store::ObjectTypeOf(const Bytes& entryId) const {
 }
 
 namespace {
+// The object id a message entry id of this store's shapes carries: the
+// counter of an Exchange message id, the node of a file's. A guess to look
+// up among the kept messages only, whose own entry id must then match.
+std::optional<ObjectId> MessageIdCarried(const Store& s, const Bytes& id) {
+  if (s.IsExchange()) {
+    if (id.size() != eid::kExchangeMessageIdSize) return std::nullopt;
+    std::uint64_t counter = 0;
+    for (std::size_t i = eid::kExchangeFolderIdSize; i < eid::kExchangeFolderIdSize + 6; ++i) {
+      counter = counter << 8 | id[i];
+    }
+    return static_cast<ObjectId>(counter);
+  }
+  if (id.size() != eid::kFileIdSize) return std::nullopt;
+  std::uint32_t node = 0;
+  for (int i = 3; i >= 0; --i) node = node << 8 | id[20 + static_cast<std::size_t>(i)];
+  return static_cast<ObjectId>(node >> 5);
+}
+
 void CheckShape(const Store& s, const Bytes& id) {
   bool shaped = s.IsExchange() ? (id.size() == eid::kExchangeFolderIdSize || id.size() == eid::kExchangeMessageIdSize)
                                : id.size() == eid::kFileIdSize;
@@ -790,6 +819,13 @@ MessagePtr Store::OpenMessage(const Bytes& entryId) { return MessageById(Message
 
 ObjectId Store::MessageIdOf(const Bytes& entryId) {
   CheckShape(*this, entryId);
+  // A kept message is what its rows hold now: its entry id answers without
+  // a look through the objects (each linked item opened by its id asked it).
+  if (const std::optional<ObjectId> carried = MessageIdCarried(*this, entryId)) {
+    if (const KeptMessage* kept = KeptMessageOf(*carried); kept && kept->live && kept->entryId == entryId) {
+      return *carried;
+    }
+  }
   sql::Stmt st(*db_, "SELECT id FROM objects WHERE eid=? AND kind=2 AND state=0");
   st.Bind(1, entryId);
   if (!st.Step()) Fail(err::NOT_FOUND, "no message " + ToHex(entryId));
@@ -978,11 +1014,20 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
     delKeys.Run();
   } else {
     sql::Stmt delKeys(*db_, "DELETE FROM keys WHERE obj=? AND tag=?");
+    // Only a stored property has keys here: a property the message gains
+    // has none to drop, and a look for them would walk every key of the
+    // message (a mail's first links are a score of such properties).
+    std::set<PropTag> storedKeyTags;
+    for (const auto& [tag, value] : before) {
+      storedKeyTags.insert(WithType(tag, BaseType(TypeOf(tag))));
+      storedKeyTags.insert(ListEntryTag(tag));
+    }
     std::set<PropTag> keyTags;
     for (const std::vector<PropTag>* tags : {&gone, &added}) {
       for (PropTag tag : *tags) {
-        keyTags.insert(WithType(tag, BaseType(TypeOf(tag))));
-        keyTags.insert(ListEntryTag(tag));
+        for (PropTag keyTag : {WithType(tag, BaseType(TypeOf(tag))), ListEntryTag(tag)}) {
+          if (storedKeyTags.count(keyTag) != 0) keyTags.insert(keyTag);
+        }
       }
     }
     for (PropTag keyTag : keyTags) {

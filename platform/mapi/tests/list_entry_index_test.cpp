@@ -311,6 +311,19 @@ TEST_P(ListEntryIndexTest, ASaveInStepsLeavesTheKeysAndRowsOfAWholeWrite) {
     for (const auto& k : keys) EXPECT_EQ(std::get<0>(k), now->ParentId()) << "a key under another folder, " << when;
     twin->Delete(DeleteMode::Hard);
     ExpectRowByRow(when);
+    // The rows written are what another connection reads, what was dropped
+    // gone there too.
+    MessagePtr there = other->MessageById(m->Id());
+    for (std::uint16_t id = 0x6120; id <= 0x612F; ++id) {
+      for (PropType t : {PT_STRING8, PT_MV_STRING8, PT_LONG}) {
+        const auto mine = now->Get(MakeTag(id, t));
+        const auto theirs = there->Get(MakeTag(id, t));
+        EXPECT_EQ(mine.has_value(), theirs.has_value()) << std::hex << id << " " << t << ", " << when;
+        if (mine && theirs) {
+          EXPECT_TRUE(*mine == *theirs) << std::hex << id << " " << t << ", " << when;
+        }
+      }
+    }
   };
   expectWhole("as made");
   const std::vector<std::pair<const char*, std::function<void()>>> writes = {
@@ -341,6 +354,27 @@ TEST_P(ListEntryIndexTest, ASaveInStepsLeavesTheKeysAndRowsOfAWholeWrite) {
          MessagePtr o = other->MessageById(m->Id());
          o->Set(MakeTag(IdOf(kEntryCount), PT_STRING8), V::String("k3;7;"));
          o->SaveChanges();
+       }},
+      {"properties the message never held gained here, a list among them",
+       [&] {
+         m = store->MessageById(m->Id());
+         m->Set(MakeTag(0x6126, PT_STRING8), V::String("k4;g1;g2;"));
+         m->Set(MakeTag(0x6127, PT_LONG), V::Long(5));
+         m->Set(MakeTag(0x6128, PT_MV_STRING8), V::MultiString({"g3;", "k1"}));
+         m->SaveChanges();
+       }},
+      {"a list gained and another dropped by the other connection",
+       [&] {
+         MessagePtr o = other->MessageById(m->Id());
+         o->DeleteProp(MakeTag(0x6126, PT_STRING8));
+         o->Set(MakeTag(0x6129, PT_STRING8), V::String("k5;"));
+         o->SaveChanges();
+       }},
+      {"a dropped list given again here with other entries",
+       [&] {
+         m = store->MessageById(m->Id());
+         m->Set(MakeTag(0x6126, PT_STRING8), V::String("g1;k6;"));
+         m->SaveChanges();
        }},
       {"a save that changes nothing here",
        [&] {

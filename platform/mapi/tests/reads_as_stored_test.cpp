@@ -26,15 +26,18 @@ struct ReadsAsStoredCase {
   bool reads;
 };
 
-TEST(ReadsAsStored, HoldsUntilTheMessageChangesHereUnsavedOrIsSavedMovedOrDeletedByAnyone) {
+// The stores the cases act on: a file and another connection to it.
+struct ReadsAsStoredStores {
   testing::TempDir dir;
-  const std::string path = dir.File("reads.qvstore");
+  std::string path = dir.File("reads.qvstore");
   StorePtr mine = Store::Create(path, StoreKind::Mailbox);
   FolderPtr contacts = mine->GetDefaultFolder(DefaultFolder::Contacts);
   FolderPtr journal = mine->GetDefaultFolder(DefaultFolder::Journal);
   StorePtr theirs = Store::Open(path);
+};
 
-  const std::vector<ReadsAsStoredCase> cases = {
+std::vector<ReadsAsStoredCase> ReadsAsStoredCases(ReadsAsStoredStores& s) {
+  return {
       {"just read", [](const MessagePtr& read, const Bytes&) { return read; }, true},
       {"saved by this object",
        [](const MessagePtr& read, const Bytes&) {
@@ -51,8 +54,8 @@ TEST(ReadsAsStored, HoldsUntilTheMessageChangesHereUnsavedOrIsSavedMovedOrDelete
        },
        true},
       {"another message of the folder saved",
-       [&](const MessagePtr& read, const Bytes&) {
-         AddMessage(*contacts, "Neighbour", "IPM.Contact");
+       [&s](const MessagePtr& read, const Bytes&) {
+         AddMessage(*s.contacts, "Neighbour", "IPM.Contact");
          return read;
        },
        true},
@@ -63,38 +66,75 @@ TEST(ReadsAsStored, HoldsUntilTheMessageChangesHereUnsavedOrIsSavedMovedOrDelete
        },
        false},
       {"saved through another object of this store",
-       [&](const MessagePtr& read, const Bytes& entryId) {
-         MessagePtr other = mine->OpenMessage(entryId);
+       [&s](const MessagePtr& read, const Bytes& entryId) {
+         MessagePtr other = s.mine->OpenMessage(entryId);
          other->Set(tags::PR_SUBJECT, PropValue::String("Saved by another object"));
          other->SaveChanges();
          return read;
        },
        false},
+      {"saved through another object, then kept as that save left it",
+       [&s](const MessagePtr& read, const Bytes& entryId) {
+         MessagePtr other = s.mine->OpenMessage(entryId);
+         other->Set(tags::PR_SUBJECT, PropValue::String("Saved, then read twice"));
+         other->SaveChanges();
+         s.mine->MessageById(read->Id());
+         s.mine->MessageById(read->Id());
+         return read;
+       },
+       false},
+      {"moved by another object, then kept in its new folder",
+       [&s](const MessagePtr& read, const Bytes& entryId) {
+         s.mine->OpenMessage(entryId)->MoveTo(*s.journal);
+         s.mine->MessageById(read->Id());
+         s.mine->MessageById(read->Id());
+         return read;
+       },
+       false},
       {"saved by another connection",
-       [&](const MessagePtr& read, const Bytes& entryId) {
-         MessagePtr other = theirs->OpenMessage(entryId);
+       [&s](const MessagePtr& read, const Bytes& entryId) {
+         MessagePtr other = s.theirs->OpenMessage(entryId);
          other->Set(tags::PR_SUBJECT, PropValue::String("Saved by another connection"));
          other->SaveChanges();
          return read;
        },
        false},
       {"moved by another object",
-       [&](const MessagePtr& read, const Bytes& entryId) {
-         mine->OpenMessage(entryId)->MoveTo(*journal);
+       [&s](const MessagePtr& read, const Bytes& entryId) {
+         s.mine->OpenMessage(entryId)->MoveTo(*s.journal);
          return read;
        },
        false},
       {"deleted by another connection",
-       [&](const MessagePtr& read, const Bytes& entryId) {
-         theirs->OpenMessage(entryId)->Delete(DeleteMode::Soft);
+       [&s](const MessagePtr& read, const Bytes& entryId) {
+         s.theirs->OpenMessage(entryId)->Delete(DeleteMode::Soft);
          return read;
        },
        false},
-      {"a new message", [&](const MessagePtr&, const Bytes&) { return contacts->CreateMessage(); }, false},
+      {"a new message", [&s](const MessagePtr&, const Bytes&) { return s.contacts->CreateMessage(); }, false},
   };
-  for (const auto& c : cases) {
-    const Bytes entryId = AddMessage(*contacts, c.what, "IPM.Contact")->EntryId();
-    const MessagePtr read = mine->OpenMessage(entryId);
+}
+
+TEST(ReadsAsStored, HoldsUntilTheMessageChangesHereUnsavedOrIsSavedMovedOrDeletedByAnyone) {
+  ReadsAsStoredStores s;
+  for (const auto& c : ReadsAsStoredCases(s)) {
+    const Bytes entryId = AddMessage(*s.contacts, c.what, "IPM.Contact")->EntryId();
+    const MessagePtr read = s.mine->OpenMessage(entryId);
+    EXPECT_EQ(s.mine->KeptMessageOf(read->Id()), nullptr) << c.what << ": read once, so not kept";
+    EXPECT_TRUE(read->ReadsAsStored()) << c.what << ": as read";
+    EXPECT_EQ(c.after(read, entryId)->ReadsAsStored(), c.reads) << c.what;
+  }
+}
+
+// A message the store keeps (read twice in a row) is answered from what is
+// kept, without reading its rows: the same answers in every case.
+TEST(ReadsAsStored, AKeptMessageAnswersAsItsStoredRows) {
+  ReadsAsStoredStores s;
+  for (const auto& c : ReadsAsStoredCases(s)) {
+    const Bytes entryId = AddMessage(*s.contacts, c.what, "IPM.Contact")->EntryId();
+    s.mine->OpenMessage(entryId);
+    const MessagePtr read = s.mine->OpenMessage(entryId);
+    ASSERT_NE(s.mine->KeptMessageOf(read->Id()), nullptr) << c.what << ": read twice, so kept";
     EXPECT_TRUE(read->ReadsAsStored()) << c.what << ": as read";
     EXPECT_EQ(c.after(read, entryId)->ReadsAsStored(), c.reads) << c.what;
   }
