@@ -269,7 +269,8 @@ void AssociationQueries::SearchRelatedFolder(const RelatedSearchFolder& folder, 
   std::vector<std::type_index> asked;
   auto entryIdKnown = [&](const Variant& candidate) {
     if (candidate.HoldsObject()) {
-      const std::type_index type(typeid(*candidate.AsObject()));
+      const Object& object = *candidate.AsObject();
+      const std::type_index type(typeid(object));
       if (std::find(asked.begin(), asked.end(), type) != asked.end()) return HasMember(candidate, "EntryID");
       asked.push_back(type);
     }

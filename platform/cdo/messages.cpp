@@ -199,7 +199,10 @@ const std::vector<mapi::ObjectId>& Messages::Rows() {
   mapi::Store& store = *folder_->GetStore();
   std::optional<std::string> view = filter_->SelectionText();
   if (view) {
-    for (const mapi::SortKey& key : sort_) *view += (key.descending ? "v" : "^") + std::to_string(key.tag);
+    for (const mapi::SortKey& key : sort_) {
+      view->push_back(key.descending ? 'v' : '^');
+      view->append(std::to_string(key.tag));
+    }
   }
   const std::vector<mapi::ObjectId>* kept = view ? store.KeptRows(folder_->Id(), hidden_, *view) : nullptr;
   rowsKept_ = kept != nullptr;
