@@ -56,6 +56,32 @@ class FilterFields : public Object {
 
 Restriction Never() { return Restriction::Or({}); }
 
+// A value of the filter as text with its type, when the text tells it apart
+// from every other value of that type.
+bool AppendSelectionValue(std::string& out, const Variant& value) {
+  switch (value.Type()) {
+    case VarType::Empty:
+    case VarType::Null:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::LongLong:
+    case VarType::Byte:
+    case VarType::Boolean:
+    case VarType::String:
+      break;
+    default:
+      return false;
+  }
+  const std::string text = value.Type() == VarType::Null ? std::string() : value.ToString();
+  out += std::to_string(static_cast<int>(value.Type()));
+  out += ':';
+  out += std::to_string(text.size());
+  out += ':';
+  out += text;
+  out += ';';
+  return true;
+}
+
 Restriction ConditionFor(mapi::PropTag tag, const Variant& value) {
   if (tag == 0) return Never();
   mapi::PropType type = mapi::TypeOf(tag);
@@ -87,6 +113,20 @@ ObjectPtr MessageFilter::FieldsObject() {
 
 bool MessageFilter::IsEmpty() const {
   return conditions_.empty() && subject_.IsEmpty() && text_.IsEmpty() && type_.IsEmpty() && unread_.IsEmpty();
+}
+
+std::optional<std::string> MessageFilter::SelectionText() const {
+  std::string out = not_ ? "N" : "";
+  out += or_ ? "O;" : "A;";
+  for (const auto& c : conditions_) {
+    out += std::to_string(c.tag);
+    out += '=';
+    if (!AppendSelectionValue(out, c.value)) return std::nullopt;
+  }
+  for (const Variant* v : {&subject_, &text_, &type_, &unread_}) {
+    if (!AppendSelectionValue(out, *v)) return std::nullopt;
+  }
+  return out;
 }
 
 std::optional<Restriction> MessageFilter::Build() const {
@@ -153,13 +193,32 @@ const std::vector<mapi::ObjectId>& Messages::Rows() {
   const mapi::Store::ContentsStamp stamp = folder_->GetStore()->Stamp();
   const std::uint64_t changes = (stamp.changes * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(stamp.dataVersion);
   if (!sortChanged_ && readVersion_ == filter_->Version() && readChanges_ == changes) return rows_;
-  mapi::Table table(folder_, hidden_);
-  table.Restrict(filter_->Build());
-  table.Sort(sort_);
-  rows_.clear();
-  const long n = table.RowCount();
-  for (long i = 0; i < n; ++i) rows_.push_back(table.RowId(i));
-  readMessages_ = table.TakeRowMessages();
+  // Another collection of the same folder, filter and sort read them at
+  // this state of the store: its rows are these (the messages are opened
+  // as they are asked for).
+  mapi::Store& store = *folder_->GetStore();
+  std::optional<std::string> view = filter_->SelectionText();
+  if (view) {
+    for (const mapi::SortKey& key : sort_) {
+      view->push_back(key.descending ? 'v' : '^');
+      view->append(std::to_string(key.tag));
+    }
+  }
+  const std::vector<mapi::ObjectId>* kept = view ? store.KeptRows(folder_->Id(), hidden_, *view) : nullptr;
+  rowsKept_ = kept != nullptr;
+  if (kept) {
+    rows_ = *kept;
+    readMessages_.clear();
+  } else {
+    mapi::Table table(folder_, hidden_);
+    table.Restrict(filter_->Build());
+    table.Sort(sort_);
+    rows_.clear();
+    const long n = table.RowCount();
+    for (long i = 0; i < n; ++i) rows_.push_back(table.RowId(i));
+    readMessages_ = table.TakeRowMessages();
+    if (view) store.KeepRows(folder_->Id(), hidden_, *view, rows_, stamp);
+  }
   readVersion_ = filter_->Version();
   readChanges_ = changes;
   sortChanged_ = false;
@@ -179,6 +238,9 @@ mapi::MessagePtr Messages::OpenRowMessage(mapi::ObjectId id) {
     readMessages_.erase(read);
     if (!folder_->GetStore()->Db().InTransaction()) return m;
   }
+  // Kept rows are the folder's live messages at this state of the store
+  // (Rows read them again at any change): each is there without asking.
+  if (rowsKept_) return folder_->GetStore()->MessageById(id);
   return folder_->OpenMessage(id);
 }
 

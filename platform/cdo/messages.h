@@ -10,6 +10,7 @@
 // messages, False read ones. A condition on a named property the store has
 // never mapped matches nothing.
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,10 @@ class MessageFilter : public Object {
   // The restriction the filter stands for; nothing when it is empty.
   std::optional<mapi::Restriction> Build() const;
   bool IsEmpty() const;
+  // What the filter selects, as a text two filters share only when they
+  // select the same rows; nothing when a value's text might not tell it
+  // apart from another (a date, a fraction, an array, an object).
+  std::optional<std::string> SelectionText() const;
   // Incremented on every change, so Messages knows to read again.
   long Version() const { return version_; }
 
@@ -83,6 +88,8 @@ class Messages : public Object, public mapi::ContentsSource {
   long readVersion_ = -1;
   std::uint64_t readChanges_ = 0;
   bool sortChanged_ = true;
+  // The rows are another collection's, kept by the store (Store::KeptRows).
+  bool rowsKept_ = false;
   long cursor_ = 0;
 };
 

@@ -557,6 +557,31 @@ void Store::KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectI
   contentIds_[{folder, associated}] = std::move(ids);
 }
 
+const std::vector<ObjectId>* Store::KeptRows(ObjectId folder, bool associated, const std::string& view) {
+  if (keptRows_.empty()) return nullptr;
+  if (!(Stamp() == keptRowsStamp_)) {
+    keptRows_.clear();
+    return nullptr;
+  }
+  auto it = keptRows_.find({folder, associated, view});
+  return it == keptRows_.end() ? nullptr : &it->second;
+}
+
+void Store::KeepRows(ObjectId folder, bool associated, const std::string& view, std::vector<ObjectId> rows,
+                     const ContentsStamp& before) {
+  // Read inside a transaction, the rows may hold writes that are then
+  // undone; a server store's statements each see the latest commits, which
+  // its stamp does not count.
+  if (db_->InTransaction() || db_->GetDialect() == sql::Dialect::PostgreSQL) return;
+  const ContentsStamp stamp = Stamp();
+  if (!(stamp == before)) return;
+  if (!(stamp == keptRowsStamp_) || keptRows_.size() >= kKeptRowViewsMost) {
+    keptRows_.clear();
+    keptRowsStamp_ = stamp;
+  }
+  keptRows_.insert_or_assign({folder, associated, view}, std::move(rows));
+}
+
 const KeptMessage* Store::KeptMessageOf(ObjectId id) {
   if (keptMessages_.Empty()) return nullptr;
   if (!(Stamp() == keptMessagesStamp_)) {

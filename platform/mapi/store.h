@@ -354,6 +354,19 @@ class Store : public std::enable_shared_from_this<Store> {
   // item in it. Nothing when nothing is kept.
   const std::vector<ObjectId>* KeptContentIds(ObjectId folder, bool associated);
   void KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectId> ids);
+  // The rows of a filtered, sorted view of a folder's contents (a CDO
+  // filter's Messages), by (folder, hidden, the view's own text of its
+  // filter and sort): every click of a related list makes the same searches
+  // through new collections. Kept until this store object writes anything
+  // (one rolled back too) or another connection commits; nothing is kept
+  // when read inside a transaction nor on a server store. Nothing when
+  // nothing is kept.
+  const std::vector<ObjectId>* KeptRows(ObjectId folder, bool associated, const std::string& view);
+  // `before`: the Stamp taken before the rows were read; rows read across a
+  // change are not kept.
+  void KeepRows(ObjectId folder, bool associated, const std::string& view, std::vector<ObjectId> rows,
+                const ContentsStamp& before);
+  static constexpr std::size_t kKeptRowViewsMost = 256;
   // The messages Message::Load read outside a write transaction, as read
   // (kept_messages.h): a related list's searches read the same matches at
   // every click, each match's property rows stepped again. Kept while the
@@ -459,6 +472,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // The lists of KeptContentIds by (folder, hidden), and their data version.
   std::map<std::pair<ObjectId, bool>, std::vector<ObjectId>> contentIds_;
   std::int64_t contentIdsVersion_ = 0;
+  // The rows of KeptRows by (folder, hidden, view), and the state of the
+  // store they were read at.
+  std::map<std::tuple<ObjectId, bool, std::string>, std::vector<ObjectId>> keptRows_;
+  ContentsStamp keptRowsStamp_;
   // The messages of KeptMessageOf, and the state of the store they were read in.
   KeptMessages keptMessages_{kKeptMessagesMost, kKeptMessageBytesMost};
   ContentsStamp keptMessagesStamp_;
