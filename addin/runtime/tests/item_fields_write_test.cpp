@@ -106,6 +106,55 @@ TEST_F(WriteFieldsTest, WriteUserPropertyAssignsOnlyChangedValuesButAlwaysKeywor
   }
 }
 
+// A client item's property that is there already is written without the
+// plain path's by-name findings: it ends as that path leaves it (a fake
+// item, which only the plain path serves, counts the assignments), keeps
+// its type and is changed only when something was assigned.
+TEST_F(WriteFieldsTest, AnExistingPropertyOfAClientItemIsWrittenAsThePlainPathWritesIt) {
+  const struct {
+    std::int32_t type;
+    Variant current;
+    Variant written;
+    std::string name;
+    Variant expected;
+  } cases[] = {
+      {outlook::olText, Variant("same"), Variant("same"), "qvField", Variant("same")},
+      {outlook::olText, Variant("old"), Variant("new"), "qvField", Variant("new")},
+      {outlook::olText, Variant("Same"), Variant("same"), "qvField", Variant("same")},
+      {outlook::olText, Variant("old"), Variant("new"), "QVFIELD", Variant("new")},
+      {outlook::olNumber, Variant(5.0), Variant("5"), "qvField", Variant(5.0)},
+      {outlook::olNumber, Variant(5.0), Variant("7"), "qvField", Variant(7.0)},
+      {outlook::olKeywords, Variant("a"), Variant("a"), "qvField", Variant("a")},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string label = std::to_string(c.type) + " " + c.current.Text() + " -> " + c.written.Text();
+    auto fake = std::make_shared<FakeItem>("ContactItem", "IPM.Contact");
+    auto fakeProperty = std::make_shared<FakeProperty>("qvField", c.type, c.current);
+    fake->properties->list.push_back(fakeProperty);
+    fields.WriteUserProperty(Variant(fake), c.name, c.written, outlook::olText);
+
+    auto contact = SavedContact("Existing " + std::to_string(++n));
+    contact->UserProps()->Add("qvField", c.type, false, 0)->SetValue(c.current);
+    contact->Save();
+    ASSERT_TRUE(contact->Saved()) << label;
+    const auto propertiesBefore = contact->UserProps()->Names();
+    fields.WriteUserProperty(Variant(contact), c.name, c.written, outlook::olText);
+    auto property = contact->UserProps()->Find("qvField");
+    ASSERT_NE(property, nullptr) << label;
+    EXPECT_EQ(property->Type(), c.type) << label;
+    EXPECT_TRUE(VbEquals(property->Value(), c.expected)) << label;
+    EXPECT_EQ(contact->UserProps()->Names(), propertiesBefore) << label;
+    EXPECT_EQ(contact->MessageClass(), "IPM.Contact") << label;
+    // A client item changes only where its value does; the plain path
+    // assigns the same values (and keywords always, with no change).
+    const bool changed = !VbEquals(c.current, c.expected);
+    EXPECT_EQ(!contact->Saved(), changed) << label;
+    const int plainAssignments = c.type == outlook::olKeywords ? 1 : (changed ? 1 : 0);
+    EXPECT_EQ(fakeProperty->assignments, plainAssignments) << label;
+  }
+}
+
 TEST_F(WriteFieldsTest, AWordMailTakesItsSubjectFromTheWindowCaption) {
   for (bool openInWrapper : {true, false}) {
     auto mail = NewItem(outlook::olMailItem);
