@@ -1,15 +1,13 @@
-# What the sanitized build's compiler generates besides the checks it runs.
-
 # A test program's own batch is its test bodies: compiled once, each run once,
 # a few per cent of a test's time. AddressSanitizer checks their memory
 # accesses through calls of its runtime instead of code inline at each one
 # (-fsanitize-address-outline-instrumentation, Clang): the same checks, less
 # code to generate. The libraries, where the tests spend their time, keep
-# the inline checks (docs/build.md, "The sanitizers' code").
+# the inline checks (docs/build.md, "The sanitizers' code and the tests' header").
 option(QUORVEL_ASAN_OUTLINE_TESTS "Clang: the test programs' AddressSanitizer checks as calls" ON)
 
 # quorvel_sanitized_tests_apply(<dir>...): the test programs of those folders
-# (and the libraries that link GoogleTest) take the outlined checks.
+# (and the support libraries that link GoogleTest) take the outlined checks.
 function(quorvel_sanitized_tests_apply)
   if(NOT QUORVEL_ASAN_OUTLINE_TESTS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
