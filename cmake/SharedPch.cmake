@@ -106,6 +106,9 @@ if(QUORVEL_SHARED_PCH)
     endif()
   endif()
   if(QUORVEL_TESTS)
-    quorvel_shared_pch_make(tests ${PROJECT_SOURCE_DIR}/cmake/shared_pch/tests.h -DGTEST_HAS_PTHREAD=1)
+    # The tests' header holds headers of the tree too, found as the targets
+    # find them: from the repository's root.
+    quorvel_shared_pch_make(tests ${PROJECT_SOURCE_DIR}/cmake/shared_pch/tests.h
+                            "-DGTEST_HAS_PTHREAD=1;-I${PROJECT_SOURCE_DIR}")
   endif()
 endif()
