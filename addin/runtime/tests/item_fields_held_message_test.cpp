@@ -39,6 +39,13 @@ class HeldMessageTest : public StoreFacesTest {
     EXPECT_LE(calls["outlookMessage2MapiMessage"] - before, 1) << what;
   }
 
+  // A field written through the item's CDO message and saved there.
+  void WriteThroughCdo(const std::string& id, const std::string& name, const std::string& value) {
+    const Variant message = CdoMessage(id);
+    modQVL::WriteMapiField(tracer, message, name, Variant(value), 8);
+    CallMember(message, "Update");
+  }
+
   const std::vector<std::string> names = {"qvStatus", "qvRegion", "qvNeverMapped", "FullName", "BODY",
                                           "0x3001001E", "{00020329-0000-0000-C000-000000000046}qvStatus"};
 };
@@ -61,17 +68,9 @@ TEST_F(HeldMessageTest, FieldsReadAsWithoutTheHoldAfterEveryChange) {
          CallMember(writer, "Save");
        }},
       {"a field written through the CDO message",
-       [&] {
-         const Variant message = CdoMessage(id);
-         modQVL::WriteMapiField(tracer, message, "qvRegion", Variant(std::string("North")), 8);
-         CallMember(message, "Update");
-       }},
+       [&] { WriteThroughCdo(id, "qvRegion", "North"); }},
       {"a field written again through the CDO message",
-       [&] {
-         const Variant message = CdoMessage(id);
-         modQVL::WriteMapiField(tracer, message, "qvStatus", Variant(std::string("Closed")), 8);
-         CallMember(message, "Update");
-       }},
+       [&] { WriteThroughCdo(id, "qvStatus", "Closed"); }},
   };
   for (const Step& step : steps) {
     try {
@@ -123,23 +122,11 @@ TEST_F(HeldMessageTest, APresenceAndAValueReadAsWithoutTheHoldThroughOneSafeItem
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"as saved", [] {}},
       {"a field written through the CDO message",
-       [&] {
-         const Variant message = CdoMessage(id);
-         modQVL::WriteMapiField(tracer, message, "qvStatus", Variant(std::string("Open")), 8);
-         CallMember(message, "Update");
-       }},
+       [&] { WriteThroughCdo(id, "qvStatus", "Open"); }},
       {"a name mapped by another field",
-       [&] {
-         const Variant message = CdoMessage(id);
-         modQVL::WriteMapiField(tracer, message, "qvRegion", Variant(std::string("North")), 8);
-         CallMember(message, "Update");
-       }},
+       [&] { WriteThroughCdo(id, "qvRegion", "North"); }},
       {"a field emptied",
-       [&] {
-         const Variant message = CdoMessage(id);
-         modQVL::WriteMapiField(tracer, message, "qvStatus", Variant(std::string()), 8);
-         CallMember(message, "Update");
-       }},
+       [&] { WriteThroughCdo(id, "qvStatus", ""); }},
   };
   for (const auto& [what, run] : steps) {
     try {

@@ -11,6 +11,7 @@
 
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
+#include "platform/cdo/tests/linked_journals_fixture.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
@@ -25,33 +26,12 @@ namespace {
 
 namespace ktags = mapi::tags;
 
-class MessagesKeptRows : public ::testing::Test {
+class MessagesKeptRows : public testing::LinkedJournalsFixture {
  protected:
-  void SetUp() override {
-    profile = mapi::Profile::OpenDirectory(dir.File("profile"), {}, true, shared);
-    RegisterProgIds(profile);
-    session = Variant(CreateObject("MAPI.Session"));
-    CallMember(session, "Logon", {Variant(""), Variant(""), Variant(false), Variant(false)});
-    store = profile->PublicStore();
-    folder = store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->CreateSubfolder("Journals");
-    elsewhere = store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->CreateSubfolder("Elsewhere");
-    for (int i = 0; i < 12; ++i) {
-      mapi::MessagePtr m = mapi::testing::AddMessage(*folder, "Journal " + std::to_string(i));
-      mapi::testing::SetUserProperty(*m, "qvLinks", i % 3 == 0 ? "KEY-A;" : "KEY-B;");
-      m->SaveChanges();
-      ids.push_back(m->Id());
-    }
-  }
-  void TearDown() override { ProgIdRegistry::Instance().Unregister("MAPI.Session"); }
-
-  // A new collection of the folder filtered on a link key, as every search
-  // of a related list makes one; sorted by subject when asked.
+  // A new collection of the folder filtered on a link key, sorted by
+  // subject when asked.
   Variant Linked(const std::string& key, bool bySubjectDown = false) {
-    Variant cdoFolder = CallMember(session, "GetFolder", {Variant(mapi::ToHex(folder->EntryId())),
-                                                          Variant(mapi::ToHex(store->EntryId()))});
-    Variant messages = GetMember(cdoFolder, "Messages");
-    CallMember(GetMember(GetMember(messages, "Filter"), "Fields"), "Add",
-               {Variant("qvLinks"), Variant::Long(8), Variant(key)});
+    Variant messages = LinkedTo(key);
     if (bySubjectDown) CallMember(messages, "Sort", {Variant::Long(2), Variant::Long(ktags::PR_SUBJECT)});
     return messages;
   }
@@ -96,14 +76,6 @@ class MessagesKeptRows : public ::testing::Test {
     mapi::testing::SetUserProperty(*m, "qvLinks", links);
     m->SaveChanges();
   }
-
-  mapi::testing::TempDir dir;
-  std::string shared = dir.File("public.qvstore");
-  std::shared_ptr<mapi::Profile> profile;
-  Variant session;
-  mapi::StorePtr store;
-  mapi::FolderPtr folder, elsewhere;
-  std::vector<mapi::ObjectId> ids;
 };
 
 TEST_F(MessagesKeptRows, NewCollectionsListWhatAFreshConnectionFinds) {

@@ -10,6 +10,7 @@
 
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
+#include "platform/cdo/tests/linked_journals_fixture.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
@@ -24,34 +25,10 @@ namespace {
 
 namespace rtags = mapi::tags;
 
-class MessagesRowReads : public ::testing::Test {
+class MessagesRowReads : public testing::LinkedJournalsFixture {
  protected:
-  void SetUp() override {
-    profile = mapi::Profile::OpenDirectory(dir.File("profile"), {}, true, shared);
-    RegisterProgIds(profile);
-    session = Variant(CreateObject("MAPI.Session"));
-    CallMember(session, "Logon", {Variant(""), Variant(""), Variant(false), Variant(false)});
-    store = profile->PublicStore();
-    folder = store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->CreateSubfolder("Journals");
-    elsewhere = store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->CreateSubfolder("Elsewhere");
-    for (int i = 0; i < 12; ++i) {
-      mapi::MessagePtr m = mapi::testing::AddMessage(*folder, "Journal " + std::to_string(i));
-      mapi::testing::SetUserProperty(*m, "qvLinks", i % 3 == 0 ? "KEY-A;" : "KEY-B;");
-      m->SaveChanges();
-      ids.push_back(m->Id());
-    }
-  }
-  void TearDown() override { ProgIdRegistry::Instance().Unregister("MAPI.Session"); }
-
   // The journals linked to KEY-A, as the link search filters them.
-  Variant Linked() {
-    Variant cdoFolder = CallMember(session, "GetFolder", {Variant(mapi::ToHex(folder->EntryId())),
-                                                          Variant(mapi::ToHex(store->EntryId()))});
-    Variant messages = GetMember(cdoFolder, "Messages");
-    CallMember(GetMember(GetMember(messages, "Filter"), "Fields"), "Add",
-               {Variant("qvLinks"), Variant::Long(8), Variant("KEY-A;")});
-    return messages;
-  }
+  Variant Linked() { return LinkedTo("KEY-A;"); }
   // Each message the collection gives, by Item, then For Each, against a
   // fresh open of the same message: its subject and link list.
   void ExpectFresh(const Variant& messages, std::size_t count, const std::string& when) {
@@ -65,14 +42,6 @@ class MessagesRowReads : public ::testing::Test {
       EXPECT_EQ(GetMember(CallMember(m, "Fields", {Variant("qvLinks")}), "Value").ToString(), "KEY-A;") << when;
     }
   }
-
-  mapi::testing::TempDir dir;
-  std::string shared = dir.File("public.qvstore");
-  std::shared_ptr<mapi::Profile> profile;
-  Variant session;
-  mapi::StorePtr store;
-  mapi::FolderPtr folder, elsewhere;
-  std::vector<mapi::ObjectId> ids;
 };
 
 TEST_F(MessagesRowReads, EveryMessageGivenIsTheOneAFreshOpenGives) {
