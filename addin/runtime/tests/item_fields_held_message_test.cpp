@@ -39,6 +39,17 @@ class HeldMessageTest : public StoreFacesTest {
     EXPECT_LE(calls["outlookMessage2MapiMessage"] - before, 1) << what;
   }
 
+  // Safe items made while the returned registration lives are counted in
+  // `made`, each still the plain one.
+  std::unique_ptr<ScopedProgId> CountingSafeItems(int& made) {
+    const ObjectFactory plain = ProgIdRegistry::Instance().Factory("Redemption.SafeMailItem");
+    EXPECT_TRUE(plain);
+    return std::make_unique<ScopedProgId>("Redemption.SafeMailItem", [&made, plain] {
+      ++made;
+      return plain();
+    });
+  }
+
   // A field written through the item's CDO message and saved there.
   void WriteThroughCdo(const std::string& id, const std::string& name, const std::string& value) {
     const Variant message = CdoMessage(id);
@@ -94,12 +105,7 @@ TEST_F(HeldMessageTest, APresenceAndAValueReadAsWithoutTheHoldThroughOneSafeItem
   const std::string id = contact->EntryId();
   contact.reset();
   int made = 0;
-  const ObjectFactory plainFactory = ProgIdRegistry::Instance().Factory("Redemption.SafeMailItem");
-  ASSERT_TRUE(plainFactory);
-  const ScopedProgId counted("Redemption.SafeMailItem", [&] {
-    ++made;
-    return plainFactory();
-  });
+  const auto counted = CountingSafeItems(made);
   const std::vector<std::string> asked = {"qvStatus", "qvRegion", "qvNeverMapped", "qvStatus", "235471106"};
   const auto expectSame = [&](const Variant& item, const std::string& what) {
     std::vector<std::string> values;
@@ -150,12 +156,7 @@ TEST_F(HeldMessageTest, OnlyTheHeldItemsReadsShareASafeItem) {
   const Variant a = CdoMessage(first->EntryId());
   const Variant b = CdoMessage(second->EntryId());
   int made = 0;
-  const ObjectFactory plainFactory = ProgIdRegistry::Instance().Factory("Redemption.SafeMailItem");
-  ASSERT_TRUE(plainFactory);
-  const ScopedProgId counted("Redemption.SafeMailItem", [&] {
-    ++made;
-    return plainFactory();
-  });
+  const auto counted = CountingSafeItems(made);
   fields.MAPIFieldExists(a, "qvStatus");
   fields.MAPIFieldExists(a, "qvStatus");
   EXPECT_EQ(made, 2);
