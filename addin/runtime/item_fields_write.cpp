@@ -15,7 +15,6 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/target.h"
 #include "platform/outlook/item.h"
-#include "platform/outlook/userprops.h"
 
 namespace qv::modQVL {
 
@@ -91,26 +90,6 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
       LetMember(property, "Value", value);
     }
   });
-}
-
-// A client item's property that is there already, written as the plain
-// path below writes it: that path finds the same property four times by
-// name (and asks the message class around each finding) only to learn that
-// nothing is to be added. False, writing nothing, for anything else: a
-// mail-like item, another face of the store, a property the item lacks.
-bool WriteExistingClientProperty(ExecutionLog& tracer, const Variant& item, const std::string& name,
-                                 const Variant& value) {
-  const outlook::ItemPtr client = outlook::AsItem(item);
-  if (!client || IsMailLike(item)) return false;
-  std::shared_ptr<outlook::UserProperty> property;
-  if (!Try([&] { property = client->UserProps()->Find(name); }) || !property) return false;
-  // The plain path's two existence checks, as a trace shows them.
-  { TraceScope trace(tracer, fields::kModule, "FormFieldExists", item); }
-  { TraceScope trace(tracer, fields::kModule, "FormFieldExists", item); }
-  Try([&] {
-    if (property->Type() == olKeywords || Differs(property->Value(), value)) property->SetValue(value);
-  });
-  return true;
 }
 
 }  // namespace
@@ -234,7 +213,6 @@ void ItemFields::WriteUserProperty(const Variant& item, const std::string& name,
       Utils()->HrSetOneProp(item, modQVL::fields::TagOf(tag), value, false);
       if (!modQVL::fields::FindUserProperty(item, name).HoldsObject()) return;
     }
-    if (modQVL::WriteExistingClientProperty(tracer_, item, name, value)) return;
     Variant property = modQVL::fields::LookUpUserProperty(item, name);
     if (property.HoldsObject()) Try([&] { type = GetMember(property, "Type").ToLong(); });
     modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_);
