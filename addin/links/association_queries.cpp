@@ -1,10 +1,7 @@
 #include "addin/links/association_queries.h"
 
-#include <algorithm>
 #include <optional>
 #include <set>
-#include <typeindex>
-#include <typeinfo>
 #include <utility>
 
 #include "addin/inspectors/folder_classes_by_alias.h"
@@ -262,24 +259,11 @@ void AssociationQueries::SearchRelatedFolder(const RelatedSearchFolder& folder, 
   }
   Pump();
 
-  // PropertyExists of "EntryID" answers what the object's members answer
-  // (the name is no guarded field), but traces and cleans up at each call:
-  // it is asked of the first candidate of each class, and the members of
-  // the others are looked at directly.
-  std::vector<std::type_index> asked;
-  auto entryIdKnown = [&](const Variant& candidate) {
-    if (candidate.HoldsObject()) {
-      const Object& object = *candidate.AsObject();
-      const std::type_index type(typeid(object));
-      if (std::find(asked.begin(), asked.end(), type) != asked.end()) return HasMember(candidate, "EntryID");
-      asked.push_back(type);
-    }
-    return n_.fields.PropertyExists(candidate, "EntryID");
-  };
   for (const Variant& candidate : candidates) {
     Try([&] {
-      const std::string key = entryIdKnown(candidate) ? GetMember(candidate, "EntryID").ToString()
-                                                      : GetMember(candidate, "ID").ToString();
+      const std::string key = n_.fields.PropertyExists(candidate, "EntryID")
+                                  ? GetMember(candidate, "EntryID").ToString()
+                                  : GetMember(candidate, "ID").ToString();
       AddRelated(result, candidate, key);
     });
     Pump();
