@@ -34,13 +34,17 @@ void KeyFields::BeginRun() {
 }
 
 void KeyFields::EndRun() {
-  if (runs_ > 0 && --runs_ == 0) kept_.reset();
+  if (runs_ > 0 && --runs_ == 0) {
+    if (kept_) WriteHeldKeys(*kept_);
+    kept_.reset();
+  }
 }
 
 KeyFields::FolderFacts& KeyFields::FactsOf(const Variant& item, FolderFacts& single) {
   FolderFacts* facts = &single;
   if (runs_ > 0) {
     if (kept_ && kept_->item.AsObject() == item.AsObject()) return *kept_;
+    if (kept_) WriteHeldKeys(*kept_);
     kept_.emplace();
     facts = &*kept_;
   }
@@ -121,12 +125,46 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
     facts.mailFolder = read;
   }
   if (!*facts.mailFolder) return;
-  Try([&] {
-    if (HasField(item, entryIdField)) {
-      n_.fields.WriteUserProperty(item, entryIdField, Variant(n_.entryIds.SafeEntryID(parent)));
+  WriteMailKey(facts, entryIdField, true, parent);
+  WriteMailKey(facts, searchKeyField, false, parent);
+}
+
+bool KeyFields::WriteMailKeyNow(const Variant& item, const std::string& field, bool entryId, const Variant& parent) {
+  return Try([&] {
+    if (!entryId) {
+      n_.fields.WriteUserProperty(item, field, Variant(n_.identity.SearchKey(parent)));
+    } else if (HasField(item, field)) {
+      n_.fields.WriteUserProperty(item, field, Variant(n_.entryIds.SafeEntryID(parent)));
     }
   });
-  Try([&] { n_.fields.WriteUserProperty(item, searchKeyField, Variant(n_.identity.SearchKey(parent))); });
+}
+
+void KeyFields::WriteMailKey(FolderFacts& facts, const std::string& field, bool entryId, const Variant& parent) {
+  // Each write of a mail key goes through the item's message and the
+  // store's names; in a run of 26 links all but the last would be
+  // overwritten unread.
+  if (runs_ == 0 || !kept_ || &facts != &*kept_) {
+    WriteMailKeyNow(facts.item, field, entryId, parent);
+    return;
+  }
+  for (HeldKey& key : facts.held) {
+    if (key.field != field) continue;
+    key.last = parent;
+    return;
+  }
+  // The first write of each key stays where it was, so the item gains its
+  // properties in the same order as link by link.
+  const bool written = WriteMailKeyNow(facts.item, field, entryId, parent);
+  facts.held.push_back({field, entryId, written ? parent : Variant::Nothing(), parent});
+}
+
+void KeyFields::WriteHeldKeys(FolderFacts& facts) {
+  const std::vector<HeldKey> held = std::move(facts.held);
+  facts.held.clear();
+  for (const HeldKey& key : held) {
+    if (key.written.HoldsObject() && key.written.AsObject() == key.last.AsObject()) continue;
+    WriteMailKeyNow(facts.item, key.field, key.entryId, key.last);
+  }
 }
 
 }  // namespace qv::links

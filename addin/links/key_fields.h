@@ -6,6 +6,7 @@
 // the associating fields of the item's folder class. Nothing is saved.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "addin/inspectors/associated_field_copying.h"
 #include "addin/inspectors/folder_classes_by_alias.h"
@@ -68,6 +69,15 @@ class KeyFields {
   // the alias of the folder above it and whether its form is a mail - is
   // read once and kept: the item stays where it is while it is linked. The
   // end of the outermost run lets go of it.
+  //
+  // A mail folder's item takes the primary keys of every parent linked into
+  // it, each over the last one's, so that it ends with the last parent's:
+  // within a run each key is written at its first link and, when a later
+  // link named another parent, once more at the run's end with the last
+  // parent's - what the item holds after the run is what every link writing
+  // its own would have left. Nothing reads or saves the item's keys while
+  // the run lasts. A link into another item, or the run's end, writes what
+  // is held for the item before.
   void BeginRun();
   void EndRun();
 
@@ -75,6 +85,15 @@ class KeyFields {
   bool HasField(const Variant& item, const std::string& name);
   bool IsEmptyField(const Variant& item, const std::string& name);
 
+  // A mail folder's primary key held in a run: the parent whose value the
+  // item holds (Nothing when its write did not happen) and the parent the
+  // latest link named.
+  struct HeldKey {
+    std::string field;
+    bool entryId = false;
+    Variant written;
+    Variant last;
+  };
   // What is known of one item's folder; each fact read on first use.
   struct FolderFacts {
     Variant item;
@@ -82,8 +101,16 @@ class KeyFields {
     std::optional<std::string> aboveAlias;
     std::optional<std::string> alias;
     std::optional<bool> mailFolder;
+    std::vector<HeldKey> held;
   };
   FolderFacts& FactsOf(const Variant& item, FolderFacts& single);
+  // The item's mail key of that field, written now unless a run holds it.
+  void WriteMailKey(FolderFacts& facts, const std::string& field, bool entryId, const Variant& parent);
+  // Writes the key as one link would: the EntryID only where the item has
+  // the field. Answers whether the write went through.
+  bool WriteMailKeyNow(const Variant& item, const std::string& field, bool entryId, const Variant& parent);
+  // The keys a run held for its item, written with their last parents.
+  void WriteHeldKeys(FolderFacts& facts);
 
   KeyFieldNeighbours n_;
   int runs_ = 0;

@@ -263,5 +263,69 @@ TEST_F(KeyFieldsTest, ARunKeepsEachItemsOwnFolderAndLetsGoAtItsEnd) {
   EXPECT_FALSE(Has(unheld, PrimarySearchKeyField("Company")));
 }
 
+
+struct HeldRunCase {
+  const char* what;
+  // Indexes into the parents, one link each.
+  std::vector<int> links;
+};
+
+TEST_F(KeyFieldsTest, ARunIntoAMailFolderItemEndsWithTheLastParentsKeys) {
+  Alias(tasks, "");
+  keyFolders.formByFolderId[IdOf(tasks)] = "IPM.Note";
+  const std::vector<Variant> parents = {company, Of(SavedContact("Bea Link")), Of(SavedContact("Cy Link"))};
+  const std::vector<std::string> names = {PrimaryEntryIdField("Company"), PrimarySearchKeyField("Company")};
+  const std::vector<HeldRunCase> cases = {
+      {"one link", {0}},
+      {"three parents", {0, 1, 2}},
+      {"back to the first parent", {0, 1, 0}},
+      {"the same parent twice, then another", {1, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    const Variant single = ItemIn(tasks, {{PrimaryEntryIdField("Company"), ""}});
+    for (const int p : c.links) keys.WriteKeyFields(single, parents[static_cast<std::size_t>(p)]);
+    const Variant inRun = ItemIn(tasks, {{PrimaryEntryIdField("Company"), ""}});
+    keys.BeginRun();
+    for (const int p : c.links) keys.WriteKeyFields(inRun, parents[static_cast<std::size_t>(p)]);
+    keys.EndRun();
+
+    const Variant last = parents[static_cast<std::size_t>(c.links.back())];
+    EXPECT_EQ(Written(inRun, names), Written(single, names)) << c.what;
+    EXPECT_EQ(Text(inRun, PrimaryEntryIdField("Company")), IdOf(last)) << c.what;
+    EXPECT_EQ(Text(inRun, PrimarySearchKeyField("Company")), identity.SearchKey(last)) << c.what;
+    // Saved and read again from the store, the two items hold the same.
+    CallMember(single, "Save");
+    CallMember(inRun, "Save");
+    const Variant singleStored = CdoMessage(IdOf(single));
+    const Variant runStored = CdoMessage(IdOf(inRun));
+    for (const std::string& name : names) {
+      EXPECT_EQ(fields.MAPIFieldValue(runStored, name).Text(), fields.MAPIFieldValue(singleStored, name).Text())
+          << c.what << ": " << name;
+    }
+  }
+}
+
+TEST_F(KeyFieldsTest, ALinkIntoAnotherItemWritesTheKeysARunHeldForTheFirst) {
+  Alias(tasks, "");
+  keyFolders.formByFolderId[IdOf(tasks)] = "IPM.Note";
+  const Variant other = Of(SavedContact("Bea Link"));
+  const Variant first = ItemIn(tasks, {});
+  const Variant second = ItemIn(tasks, {});
+
+  keys.BeginRun();
+  keys.WriteKeyFields(first, company);
+  keys.WriteKeyFields(first, other);
+  keys.WriteKeyFields(second, company);
+  EXPECT_EQ(Text(first, PrimarySearchKeyField("Company")), identity.SearchKey(other))
+      << "the first item's keys are written once the run links another item";
+  keys.WriteKeyFields(second, other);
+  keys.EndRun();
+
+  EXPECT_EQ(Text(second, PrimarySearchKeyField("Company")), identity.SearchKey(other));
+  // Outside a run every link writes its own keys at once.
+  keys.WriteKeyFields(first, company);
+  EXPECT_EQ(Text(first, PrimarySearchKeyField("Company")), identity.SearchKey(company));
+}
+
 }  // namespace
 }  // namespace qv::links
