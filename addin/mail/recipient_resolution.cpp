@@ -480,7 +480,10 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
       if (linkCount() != knownCount) readLinks();
       return linkedIds.count(f.entryId) > 0;
     };
-    // Every link goes into this mail, which stays in its folder meanwhile.
+    // Every link goes into this mail, which stays in its folder meanwhile
+    // and is neither saved nor read for its primary keys until the run
+    // ends: the run's end writes the keys of the last links, which each
+    // link would otherwise write over the one before's.
     std::optional<inspectors::LinkRun> run;
     Try([&] { run.emplace(n_.linking); });
     for (const ResolutionFound& f : found) {
