@@ -517,6 +517,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
         }
       });
     }
+    if (run) run->Finish();
     run.reset();
     if (quietened) {
       Try([&] {

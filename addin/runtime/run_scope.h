@@ -12,12 +12,22 @@ template <class Run, void (Run::*Begin)(), void (Run::*End)()>
 class RunScope {
  public:
   explicit RunScope(Run& run) : run_(run) { (run_.*Begin)(); }
-  ~RunScope() { (run_.*End)(); }
+  ~RunScope() {
+    if (open_) (run_.*End)();
+  }
+  // Ends the run here rather than in the destructor: a run whose end still
+  // writes (held values) reports its errors to the caller, never from a
+  // destructor.
+  void Finish() {
+    open_ = false;
+    (run_.*End)();
+  }
   RunScope(const RunScope&) = delete;
   RunScope& operator=(const RunScope&) = delete;
 
  private:
   Run& run_;
+  bool open_ = true;
 };
 
 }  // namespace qv::runtime
