@@ -511,8 +511,10 @@ bool Folder::HasNoIndexKeys(std::uint16_t propId) const {
   // over every message of the folder in order, the whole contents of a
   // large folder at every window that filters on such a field; one probe
   // of the key index tells it is nowhere here.
+  // A property the store does not key (the mail client's link lists) has
+  // no keys however many messages hold it.
   const PropTag asBody = MakeTag(propId, PT_STRING8);
-  if (!Store::Indexed(asBody) || !Store::Indexed(MakeTag(propId, PT_BINARY))) return false;
+  if (!store_->Keyed(asBody) || !store_->Keyed(MakeTag(propId, PT_BINARY))) return false;
   sql::Stmt st(store_->Db(), "SELECT 1 FROM keys WHERE folder=?1 AND tag BETWEEN ?2 AND ?3 LIMIT 1");
   const std::int64_t firstOfId = std::int64_t{propId} << 16;
   st.Bind(1, std::int64_t{id_}).Bind(2, firstOfId).Bind(3, firstOfId | 0xFFFF);

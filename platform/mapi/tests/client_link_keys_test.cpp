@@ -174,6 +174,12 @@ class ClientLinkKeysTest : public ::testing::TestWithParam<testing::Backing> {
           EXPECT_EQ(folder->FindByProperty(c.r.tag, c.r.value), ClHolders(*folder, c.r.tag, c.r.value)) << where;
         }
       }
+      // What a view's field resolves to: the first stored tag of each
+      // list, which no index key can tell of.
+      for (std::uint32_t lid : kClientLinkLids) {
+        const std::uint16_t id = IdOf(ClTag(*s, lid, PT_STRING8));
+        EXPECT_EQ(folder->FirstStoredTag(id), folder->ReadFirstStoredTag(id)) << when << ", list " << lid;
+      }
     }
   }
 
