@@ -233,7 +233,9 @@ TEST_F(FormControlLookupTest, ByTagAndTypeAnswersAlikeFromACollectionAndFromAHol
     const Variant inCpp = GetControlClassByTagAndType(Held(), asked.tag, asked.type);
     const Variant named = GetControlClassByTagAndType(readByName, asked.tag, asked.type);
     ASSERT_EQ(inCpp.HoldsObject(), named.HoldsObject()) << asked.tag << " " << asked.type;
-    if (inCpp.HoldsObject()) EXPECT_EQ(inCpp.AsObject(), named.AsObject()) << asked.tag << " " << asked.type;
+    if (inCpp.HoldsObject()) {
+      EXPECT_EQ(inCpp.AsObject(), named.AsObject()) << asked.tag << " " << asked.type;
+    }
   }
   EXPECT_EQ(GetControlClassByTagAndType(Held(), "Related", "clsListBoxC").AsObject(), controls->Item(Variant::Long(7)).AsObject());
   EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Related", "clsCommandBar").IsNothing());
