@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -53,7 +54,8 @@ void RelatedItems::Run(DispatchClick& dispatch) {
 
   const std::string alias = vb::Mid(click.Tag(), kRelatedAliasStart);
   const Variant item = runtime::WrapperClassItem(owner);
-  const std::int32_t count = ValueOr([&] { return GetMember(GetMember(item, "Links"), "Count").ToLong(); }, 0);
+  const Variant links = ValueOr([&] { return GetMember(item, "Links"); }, Variant::Nothing());
+  const std::int32_t count = ValueOr([&] { return GetMember(links, "Count").ToLong(); }, 0);
   if (count <= 0) return;
 
   Try([&] {
@@ -80,7 +82,7 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   std::vector<std::pair<std::string, Variant>> keys;
   for (std::int32_t i = 1; i <= count; ++i) {
     Try([&] {
-      const Variant target = GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant::Long(i)}), "Item");
+      const Variant target = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
       const std::string key = n_.session.SearchKey(target);
       if (key.empty()) return;
       const std::string targetAlias = n_.session.FolderAliasByItem(target);
@@ -111,6 +113,11 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   for (const Found& found : searches) all.insert(all.end(), found.messages.begin(), found.messages.end());
   std::vector<std::string> aliases;
   Try([&] { aliases = n_.session.FolderAliasesByItems(all); });
+  // The entries listed so far: asking the collection first folded each long
+  // entry text once more. An entry differing from a listed one only in case
+  // is still refused, by the collection's own Add.
+  std::unordered_set<std::string> listed;
+  listed.reserve(all.size());
   std::size_t at = 0;
   for (const Found& found : searches) {
     for (const Variant& message : found.messages) {
@@ -121,7 +128,7 @@ void RelatedItems::Run(DispatchClick& dispatch) {
         const std::string name = n_.session.DisplayName(message);
         const std::string entry = name + ";" + GetMember(message, "ID").ToString() + ";" + found.storeId;
         // The same item reached through a second link is listed once.
-        if (entries->Contains(entry)) return;
+        if (!listed.insert(entry).second) return;
         entries->Add(Variant(entry), entry);
         names.push_back(name);
       });

@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "addin/runtime/addin_objects.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/control.h"
 
 namespace qv::controls {
 
@@ -42,7 +44,13 @@ bool HolderTypeMatches(const Variant& object, const std::string& type) {
 std::optional<std::string> HolderWrapperTag(const Variant& member) {
   auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
   if (!face) return std::nullopt;
-  return GetMember(face->ClassItem(), "Tag").ToString();
+  const Variant control = face->ClassItem();
+  // A bar control is asked in C++, not by name: the window's "Related" list
+  // is looked up this way at every click.
+  if (auto* bar = control.HoldsObject() ? dynamic_cast<office::CommandBarControl*>(control.AsObject().get()) : nullptr) {
+    return bar->Tag();
+  }
+  return GetMember(control, "Tag").ToString();
 }
 
 }  // namespace
@@ -92,6 +100,22 @@ Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type,
 }
 
 Variant GetControlClassByTagAndType(const Variant& controls, const std::string& tag, const std::string& type) {
+  // The add-in's own holders are collections: their members are read in
+  // C++, each as Item reads it. A wrapper without its control cannot
+  // answer a tag and is passed over without raising.
+  if (auto* held = controls.HoldsObject() ? dynamic_cast<Collection*>(controls.AsObject().get()) : nullptr) {
+    for (const Variant& member : held->Items()) {
+      Variant found = Variant::Nothing();
+      Try([&] {
+        if (!member.HoldsObject() || (!type.empty() && !vb::Like(TypeNameOf(member), type + "*"))) return;
+        auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
+        if (!face || !face->ClassItem().HoldsObject()) return;
+        if (HolderWrapperTag(member) == tag) found = member;
+      });
+      if (found.HoldsObject()) return found;
+    }
+    return Variant::Nothing();
+  }
   const std::optional<std::int32_t> count = HolderCount(controls);
   for (std::int32_t i = 1; count && i <= *count; ++i) {
     Variant found = Variant::Nothing();

@@ -1,5 +1,6 @@
 // The lookups that start from an item: the alias and the stored path of its
 // folder, and a member of a folder class by name.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,9 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/source.h"
+#include "platform/mapi/store.h"
 
 namespace qv::folders {
 
@@ -59,7 +63,18 @@ std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const st
   for (const Variant& item : items) {
     std::string folderId;
     if (TypeNameOf(item) == "Message") {
-      Try([&] { folderId = GetMember(item, "FolderID").ToString(); });
+      // A stored message names its folder by the store and the folder's
+      // row, which tell folders apart as their entry ids do: asking each
+      // message's FolderID opened its folder and wrote the id as hex.
+      auto* source = dynamic_cast<mapi::MessageSource*>(item.AsObject().get());
+      const mapi::MessagePtr stored = source ? source->SourceMessage() : nullptr;
+      if (stored && stored->ParentId() != 0) {
+        folderId = std::to_string(reinterpret_cast<std::uintptr_t>(stored->GetStore().get()));
+        folderId += '/';
+        folderId += std::to_string(stored->ParentId());
+      } else {
+        Try([&] { folderId = GetMember(item, "FolderID").ToString(); });
+      }
     }
     if (folderId.empty()) {
       aliases.push_back(GetFolderAliasByItem(item));

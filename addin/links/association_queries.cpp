@@ -158,7 +158,9 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
 }
 
 void AssociationQueries::AddRelated(Collection& result, const Variant& message, const std::string& key) {
-  if (!message.HoldsObject() || key.empty() || result.Contains(key)) return;
+  if (!message.HoldsObject() || key.empty()) return;
+  // A message already held is refused by the collection's own Add, which
+  // folds the key once where asking first folded it twice.
   Try([&] { result.Add(message, key); });
 }
 
@@ -191,7 +193,13 @@ void AssociationQueries::CandidatesOfContactFolder(const Variant& parentItem, co
 void AssociationQueries::CandidatesOfLinkList(const std::string& searchKey, const Variant& folder,
                                               std::vector<Variant>& out) {
   const Variant found = n_.search.FindMessagesByKeyField(Prefix() + "Links", Variant(searchKey), folder, false, false);
-  for (const Variant& message : QueryMembers(found)) out.push_back(message);
+  // The matches are taken in one go where the collection hands them out so
+  // (a CDO Messages collection, at every click of a related list), not by
+  // Count and Item asked by name; any other collection is read member by
+  // member.
+  std::vector<Variant> members;
+  if (!found.HoldsObject() || !Try([&] { members = found.AsObject()->Enumerate(); })) members = QueryMembers(found);
+  for (Variant& message : members) out.push_back(std::move(message));
 }
 
 // The items an association item joins are related too. A contact-type

@@ -206,6 +206,41 @@ TEST_F(FormControlLookupTest, ByTagAndTypePassesOverMembersThatAreNoWrappersOrHa
   EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Related", "clsCommandBar").IsNothing()) << "the plain one is passed over";
 }
 
+// The add-in's holders are collections, read in C++; any other holder is
+// read by name. Both find the same member for every tag and type.
+TEST_F(FormControlLookupTest, ByTagAndTypeAnswersAlikeFromACollectionAndFromAHolderReadByName) {
+  auto plain = FakeObject::Make("clsCommandBarButton");
+  plain->With("Tag", Variant("Related"));
+  LetMember(list, "Tag", Variant("Related"));
+  LetMember(associating, "Tag", Variant("Companies"));
+  controls->Add(Variant(ObjectPtr(plain)));
+  controls->Add(Variant(ObjectPtr(FakeWrapper::Make("clsCommandBarButton"))));  // no GetClassItem
+  controls->Add(Wrap("clsCommandBarCombo", Variant::Nothing()));               // its control gone
+  controls->Add(Variant::Nothing());
+  controls->Add(Wrap("clsCommandButton", associating));
+  controls->Add(Wrap("clsListBox", list));
+  controls->Add(Wrap("clsListBoxCopy", list));
+  auto byName = FakeObject::Make("Controls");
+  byName->WithGetter("Count", [this](Args&) { return Variant::Long(controls->Count()); });
+  byName->WithGetter("Item", [this](Args& a) { return controls->Item(a.at(0)); });
+  const Variant readByName{ObjectPtr(byName)};
+  struct Asked {
+    const char* tag;
+    const char* type;
+  };
+  for (const Asked& asked : {Asked{"Related", ""}, Asked{"Related", "clsListBoxC"}, Asked{"Related", "clsCommandBar"},
+                             Asked{"Companies", "cls"}, Asked{"companies", ""}, Asked{"Missing", ""}}) {
+    const Variant inCpp = GetControlClassByTagAndType(Held(), asked.tag, asked.type);
+    const Variant named = GetControlClassByTagAndType(readByName, asked.tag, asked.type);
+    ASSERT_EQ(inCpp.HoldsObject(), named.HoldsObject()) << asked.tag << " " << asked.type;
+    if (inCpp.HoldsObject()) {
+      EXPECT_EQ(inCpp.AsObject(), named.AsObject()) << asked.tag << " " << asked.type;
+    }
+  }
+  EXPECT_EQ(GetControlClassByTagAndType(Held(), "Related", "clsListBoxC").AsObject(), controls->Item(Variant::Long(7)).AsObject());
+  EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Related", "clsCommandBar").IsNothing());
+}
+
 TEST_F(FormControlLookupTest, ByNameLooksInTheHolderThenOnTheFormButNeverFromABareCollection) {
   controls->Add(Wrap("clsListBox", list));
   EXPECT_EQ(GetControlByName(Holder(), "lstPickValues").AsObject(), list.AsObject());
