@@ -27,11 +27,10 @@ option(QUORVEL_SHARED_PCH "Clang: one precompiled header of the standard library
 # "The shared headers' code compiled once"). ./test.sh turns it on.
 option(QUORVEL_PCH_CODEGEN "Clang: compile the shared headers' inline code once, into a library the taking targets link" OFF)
 
-# quorvel_shared_pch_make(<name> <header> <extra flags> <code>): pch/<name>.pch
-# in the build folder, made with the flags every taking target compiles with
-# (besides its own include folders), and its checksum file; with <code> true
-# and QUORVEL_PCH_CODEGEN, also the library of its code.
-function(quorvel_shared_pch_make name header extra code)
+# quorvel_shared_pch_make(<name> <header> <extra flags>): pch/<name>.pch in
+# the build folder, made with the flags every taking target compiles with
+# (besides its own include folders), and its checksum file.
+function(quorvel_shared_pch_make name header extra)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
   separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
   get_directory_property(options DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
@@ -44,12 +43,9 @@ function(quorvel_shared_pch_make name header extra code)
   # objects compiled with it call that code instead of holding it, so the
   # compiler cache must not hand them to a build without it (its checksum,
   # which ccache hashes in the header's place, differs).
-  if(NOT QUORVEL_PCH_CODEGEN)
-    set(code FALSE)
-  endif()
   set(codegen "")
   set(salt "")
-  if(code)
+  if(QUORVEL_PCH_CODEGEN)
     set(codegen -fpch-instantiate-templates -fpch-codegen)
     set(salt codegen)
     # The same header with the instances most batches share, which only
@@ -68,7 +64,7 @@ function(quorvel_shared_pch_make name header extra code)
     COMMENT "Precompiling the shared header ${name}"
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(quorvel_pch_${name} DEPENDS ${out} ${out}.sum)
-  if(NOT code)
+  if(NOT QUORVEL_PCH_CODEGEN)
     return()
   endif()
   # The header's code, compiled with the options of the targets that take
@@ -83,19 +79,13 @@ function(quorvel_shared_pch_make name header extra code)
     set(code_options -fsanitize-address-outline-instrumentation)
   endif()
   set(obj ${CMAKE_BINARY_DIR}/pch/${name}_code.o)
-  # ccache takes no precompiled header as its input: code.cmake keeps the
-  # object beside the compiler cache itself, so a warm build does not
-  # compile it again.
-  set(compile ${CMAKE_CXX_COMPILER} ${flags} ${options} ${QV_SHARED_PCH_COMMON} ${extra} ${code_options}
-              -ffunction-sections -Wno-unused-command-line-argument -c ${out} -o ${obj})
-  string(REPLACE ";" "|" compile "${compile}")
   add_custom_command(
     OUTPUT ${obj}
-    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR} -DPCH=${out} -DOBJ=${obj}
-            "-DCOMPILE=${compile}" -P ${PROJECT_SOURCE_DIR}/cmake/shared_pch/code.cmake
-    DEPENDS ${out} ${PROJECT_SOURCE_DIR}/cmake/shared_pch/code.cmake
+    COMMAND ${CMAKE_CXX_COMPILER} ${flags} ${options} ${QV_SHARED_PCH_COMMON} ${extra} ${code_options}
+            -ffunction-sections -Wno-unused-command-line-argument -c ${out} -o ${obj}
+    DEPENDS ${out}
     COMMENT "Compiling the shared header ${name}'s code"
-    VERBATIM)
+    COMMAND_EXPAND_LISTS VERBATIM)
   set_source_files_properties(${obj} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
   # One shared library where the libraries are shared (each would otherwise
   # carry a copy); the test programs' one is not position-independent, so
@@ -136,7 +126,7 @@ function(quorvel_shared_pch_apply)
       target_compile_options(${t} PRIVATE -fPIC)
     endif()
     add_dependencies(${t} quorvel_pch_${name})
-    if(TARGET quorvel_pch_${name}_code)
+    if(QUORVEL_PCH_CODEGEN)
       target_link_libraries(${t} PRIVATE quorvel_pch_${name}_code)
       # A program that takes the header's code from an archive keeps only
       # the functions it calls (see quorvel_shared_pch_make).
@@ -166,21 +156,18 @@ if(QUORVEL_SHARED_PCH)
   set(qv_opt_pic ${QV_CODE_OPT} ${qv_pic})
   # The targets QUORVEL_CODE_OPT reaches (cmake/CodeOpt.cmake) take one
   # made with those options; when it reaches them all, that is the only one.
-  # Its code is not compiled once: an optimised batch copies the functions
-  # it calls into its callers anyway, and the whole header's code compiled
-  # optimised cost three times the plain one's (docs/build.md).
   if(QV_CODE_OPT AND QUORVEL_CODE_OPT_TARGETS STREQUAL "all")
-    quorvel_shared_pch_make(standard ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${qv_opt_pic}" FALSE)
+    quorvel_shared_pch_make(standard ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${qv_opt_pic}")
   else()
-    quorvel_shared_pch_make(standard ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${qv_pic}" TRUE)
+    quorvel_shared_pch_make(standard ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${qv_pic}")
     if(QV_CODE_OPT)
-      quorvel_shared_pch_make(standard_opt ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${qv_opt_pic}" FALSE)
+      quorvel_shared_pch_make(standard_opt ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "${qv_opt_pic}")
     endif()
   endif()
   if(QUORVEL_TESTS)
     # The tests' header holds headers of the tree too, found as the targets
     # find them: from the repository's root.
     quorvel_shared_pch_make(tests ${PROJECT_SOURCE_DIR}/cmake/shared_pch/tests.h
-                            "-DGTEST_HAS_PTHREAD=1;-I${PROJECT_SOURCE_DIR}" TRUE)
+                            "-DGTEST_HAS_PTHREAD=1;-I${PROJECT_SOURCE_DIR}")
   endif()
 endif()
