@@ -65,13 +65,8 @@ else
   # ON unless given): each test program then links its own code, not a copy
   # of the whole stack (the figures in docs/build.md). The sanitizers'
   # runtime is in the programs; the libraries leave its names to them.
-  # The inline functions and the most shared template instances of the
-  # shared precompiled headers are compiled once, into objects the targets
-  # link, not again in every batch (QUORVEL_PCH_CODEGEN, ON unless given;
-  # cmake/SharedPch.cmake, the figures in docs/build.md).
   "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${link[@]}" -DQUORVEL_CODE_OPT="${QUORVEL_CODE_OPT--O1}" \
-    -DQUORVEL_TEST_SHARED_LIBS="${QUORVEL_TEST_SHARED_LIBS:-ON}" \
-    -DQUORVEL_PCH_CODEGEN="${QUORVEL_PCH_CODEGEN:-ON}" "${common[@]}"
+    -DQUORVEL_TEST_SHARED_LIBS="${QUORVEL_TEST_SHARED_LIBS:-ON}" "${common[@]}"
   # Freed blocks wait in a quarantine of 64 MB, not the default 256 MB,
   # before their memory is handed out again: every check stays on, and a
   # use of a block freed within the last 64 MB of frees is still caught.

@@ -21,11 +21,6 @@
 
 option(QUORVEL_SHARED_PCH "Clang: one precompiled header of the standard library shared by every target"
        ${QV_SHARED_PCH_DEFAULT})
-# The inline functions and template instances a header holds are then
-# compiled once, into an object of their own that every taking target
-# links, instead of again in every batch that calls them (docs/build.md,
-# "The shared headers' code compiled once"). ./test.sh turns it on.
-option(QUORVEL_PCH_CODEGEN "Clang: compile the shared headers' inline code once, into a library the taking targets link" OFF)
 
 # quorvel_shared_pch_make(<name> <header> <extra flags>): pch/<name>.pch in
 # the build folder, made with the flags every taking target compiles with
@@ -39,63 +34,17 @@ function(quorvel_shared_pch_make name header extra)
   string(REPLACE "$<CXX_COMPILER_ID:${CMAKE_CXX_COMPILER_ID}>" "1" options "${options}")
   string(REGEX REPLACE "\\$<CXX_COMPILER_ID:[A-Za-z]+>" "0" options "${options}")
   set(out ${CMAKE_BINARY_DIR}/pch/${name}.pch)
-  # A header made for its code to be compiled once is another header: the
-  # objects compiled with it call that code instead of holding it, so the
-  # compiler cache must not hand them to a build without it (its checksum,
-  # which ccache hashes in the header's place, differs).
-  set(codegen "")
-  set(salt "")
-  if(QUORVEL_PCH_CODEGEN)
-    set(codegen -fpch-instantiate-templates -fpch-codegen)
-    set(salt codegen)
-    # The same header with the instances most batches share, which only
-    # a header whose code is compiled once may hold (instances_standard.h).
-    string(REGEX REPLACE "\\.h$" "_code.h" header "${header}")
-  endif()
   add_custom_command(
     OUTPUT ${out} ${out}.sum
     COMMAND ${CMAKE_CXX_COMPILER} ${flags} ${options} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
-            ${QV_SHARED_PCH_COMMON} ${extra} ${codegen} -Xclang -fno-pch-timestamp
+            ${QV_SHARED_PCH_COMMON} ${extra} -Xclang -fno-pch-timestamp
             -MD -MF ${out}.d -MT pch/${name}.pch -x c++-header ${header} -o ${out}
-    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DPCH=${out} "-DSALT=${salt}"
-            -P ${PROJECT_SOURCE_DIR}/cmake/shared_pch/checksum.cmake
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DPCH=${out} -P ${PROJECT_SOURCE_DIR}/cmake/shared_pch/checksum.cmake
     DEPENDS ${header} ${PROJECT_SOURCE_DIR}/cmake/shared_pch/checksum.cmake
     DEPFILE ${out}.d
     COMMENT "Precompiling the shared header ${name}"
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(quorvel_pch_${name} DEPENDS ${out} ${out}.sum)
-  if(NOT QUORVEL_PCH_CODEGEN)
-    return()
-  endif()
-  # The header's code, compiled with the options of the targets that take
-  # it (the test programs' cheaper form of the sanitizers' checks too). It
-  # holds every inline function of the header, also those no target calls,
-  # some of which call what the outside libraries do not export (GoogleTest's
-  # printers of char8_t text, built for an older standard): each in a section
-  # of its own, which a program's link drops when nothing calls it.
-  set(code_options "")
-  if(name STREQUAL "tests" AND QUORVEL_SANITIZE AND QUORVEL_ASAN_OUTLINE_TESTS
-     AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    set(code_options -fsanitize-address-outline-instrumentation)
-  endif()
-  set(obj ${CMAKE_BINARY_DIR}/pch/${name}_code.o)
-  add_custom_command(
-    OUTPUT ${obj}
-    COMMAND ${CMAKE_CXX_COMPILER} ${flags} ${options} ${QV_SHARED_PCH_COMMON} ${extra} ${code_options}
-            -ffunction-sections -Wno-unused-command-line-argument -c ${out} -o ${obj}
-    DEPENDS ${out}
-    COMMENT "Compiling the shared header ${name}'s code"
-    COMMAND_EXPAND_LISTS VERBATIM)
-  set_source_files_properties(${obj} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
-  # One shared library where the libraries are shared (each would otherwise
-  # carry a copy); the test programs' one is not position-independent, so
-  # an archive each test program takes from.
-  if(QUORVEL_TEST_SHARED_LIBS AND NOT name STREQUAL "tests")
-    add_library(quorvel_pch_${name}_code SHARED ${obj})
-  else()
-    add_library(quorvel_pch_${name}_code STATIC ${obj})
-  endif()
-  set_target_properties(quorvel_pch_${name}_code PROPERTIES LINKER_LANGUAGE CXX)
 endfunction()
 
 # quorvel_shared_pch_apply(<dir>...): every C++ target defined in those
@@ -126,14 +75,6 @@ function(quorvel_shared_pch_apply)
       target_compile_options(${t} PRIVATE -fPIC)
     endif()
     add_dependencies(${t} quorvel_pch_${name})
-    if(QUORVEL_PCH_CODEGEN)
-      target_link_libraries(${t} PRIVATE quorvel_pch_${name}_code)
-      # A program that takes the header's code from an archive keeps only
-      # the functions it calls (see quorvel_shared_pch_make).
-      if(type STREQUAL "EXECUTABLE" AND (name STREQUAL "tests" OR NOT QUORVEL_TEST_SHARED_LIBS))
-        target_link_options(${t} PRIVATE -Wl,--gc-sections)
-      endif()
-    endif()
     target_compile_options(${t} PRIVATE -pthread
                            "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include-pch pch/${name}.pch>")
     target_compile_definitions(${t} PRIVATE _LARGEFILE64_SOURCE ${defs})

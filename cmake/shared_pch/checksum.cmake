@@ -1,18 +1,13 @@
-# cmake -DROOT=<source root> -DPCH=<header.pch> [-DSALT=<text>] -P checksum.cmake
+# cmake -DROOT=<source root> -DPCH=<header.pch> -P checksum.cmake
 # Writes <header.pch>.sum: a hash of every file the header was made from
 # (its compiler's dependency file, <header.pch>.d), paths below ROOT taken
 # relative to it, so that the same sources in another clone give the same
 # sum. ccache hashes it in place of the header (cmake/SharedPch.cmake).
-# SALT names how the header was made, where that changes what the objects
-# compiled with it hold.
 file(READ "${PCH}.d" deps)
 string(REGEX REPLACE "\\\\\n" " " deps "${deps}")
 string(REGEX REPLACE "^[^:]*: *" "" deps "${deps}")
 string(REGEX REPLACE "[ \t\r\n]+" ";" deps "${deps}")
 set(all "")
-if(SALT)
-  set(all "${SALT}\n")
-endif()
 foreach(path IN LISTS deps)
   if(path STREQUAL "")
     continue()

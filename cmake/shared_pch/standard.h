@@ -16,12 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-// Its inline functions include private ones that call what libstdc++ does
-// not export: a header whose code is compiled whole (standard_code.h)
-// leaves it to the files that include it.
-#ifndef QV_SHARED_PCH_CODE
 #include <filesystem>
-#endif
 #include <fstream>
 #include <functional>
 #include <iostream>
