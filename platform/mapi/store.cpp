@@ -207,6 +207,26 @@ PropValue ReadValue(const sql::Stmt& st, int col, PropType t) {
 // before they are filled, and then again.
 constexpr std::size_t kInPlaceWriteBytes = std::size_t{1} << 20;
 
+// Whether two scalar values of one type have the same index key (texts
+// and bytes keyed by their first bytes, so a long text that changed after
+// them keeps its key).
+bool SameKey(const PropValue& a, const PropValue& b) {
+  const PropType t = a.Type();
+  if (t != b.Type() || a.IsMulti()) return false;
+  if (IsIntType(t)) return a.Int() == b.Int();
+  if (IsRealType(t)) return false;
+  if (t == PT_STRING8) {
+    const std::string_view x = a.Str();
+    const std::string_view y = b.Str();
+    return FoldCase(x.substr(0, kKeyPrefix)) == FoldCase(y.substr(0, kKeyPrefix));
+  }
+  if (t != PT_BINARY) return false;
+  const Bytes& x = a.Bin();
+  const Bytes& y = b.Bin();
+  const std::size_t n = std::min(x.size(), kKeyPrefix);
+  return n == std::min(y.size(), kKeyPrefix) && std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n), y.begin());
+}
+
 // Binds the index key of one scalar value.
 void BindKey(sql::Stmt& st, int i, const PropValue& v) {
   PropType t = v.Type();
@@ -255,6 +275,39 @@ const std::vector<DefaultFolderDef>& DefaultFolderDefs() {
 
 namespace {
 std::string DefaultKey(DefaultFolder which) { return "default." + std::to_string(static_cast<int>(which)); }
+
+// Whether no other property of the map shares the tag's id (the id's list
+// entries are keyed under one tag whatever the type).
+template <typename Value>
+bool SoleTagOfItsId(const std::map<PropTag, Value>& props, PropTag tag) {
+  const auto first = props.lower_bound(MakeTag(IdOf(tag), 0));
+  const auto end = props.upper_bound(MakeTag(IdOf(tag), 0xFFFF));
+  return first != end && first->first == tag && std::next(first) == end;
+}
+
+// The entry keys a list text drops and gains when it changes from
+// `before` to `after`.
+struct ListEntryChange {
+  std::vector<std::string> gone;
+  std::vector<std::string> come;
+};
+
+ListEntryChange ListEntriesChange(std::string_view before, std::string_view after) {
+  std::vector<std::string> was;
+  std::vector<std::string> now;
+  std::unordered_set<std::string> seenBefore;
+  std::unordered_set<std::string> seenAfter;
+  Store::AppendListEntries(before, was, seenBefore);
+  Store::AppendListEntries(after, now, seenAfter);
+  ListEntryChange change;
+  for (std::string& entry : was) {
+    if (seenAfter.count(entry) == 0) change.gone.push_back(std::move(entry));
+  }
+  for (std::string& entry : now) {
+    if (seenBefore.count(entry) == 0) change.come.push_back(std::move(entry));
+  }
+  return change;
+}
 }  // namespace
 
 Store::~Store() = default;
@@ -431,6 +484,7 @@ void Store::AddListEntryKeys() {
 }
 
 PropTag Store::ListEntryTag(PropTag tag) { return MakeTag(IdOf(tag), kListEntryKeyType); }
+
 
 void Store::AppendListEntries(std::string_view text, std::vector<std::string>& entries,
                               std::unordered_set<std::string>& seen) {
@@ -1033,6 +1087,28 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
     elsewhere.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{indexFolder});
     whole = elsewhere.Step();
   }
+  std::optional<ClientLinkIds> unkeyed;
+  // A list text that changed by a few entries (a link list that gains a
+  // link on every save) keeps the keys of the entries it still holds:
+  // dropping and making them all again touched a page of the key index per
+  // entry, and each such page went to the log at the commit.
+  // And a value whose key is what it was (a link record's text grows
+  // after its first bytes) keeps its key.
+  std::map<PropTag, ListEntryChange> entryChanges;  // by the list-entry tag
+  std::set<PropTag> keptKeys;
+  if (!whole) {
+    for (PropTag tag : added) {
+      const auto was = before.find(tag);
+      if (was == before.end()) continue;
+      if (IsNamedId(IdOf(tag)) && !unkeyed) unkeyed = ClientLinkIdsHere();
+      if (!KeyedAmong(tag, unkeyed ? *unkeyed : ClientLinkIds{})) continue;
+      if (!SoleTagOfItsId(before, tag) || !SoleTagOfItsId(after, tag)) continue;
+      const PropValue& now = *after.at(tag);
+      if (SameKey(was->second, now)) keptKeys.insert(tag);
+      if (TypeOf(tag) != PT_STRING8) continue;
+      entryChanges.emplace(ListEntryTag(tag), ListEntriesChange(was->second.Str(), now.Str()));
+    }
+  }
   if (whole) {
     sql::Stmt delKeys(*db_, "DELETE FROM keys WHERE obj=?");
     delKeys.Bind(1, std::int64_t{obj});
@@ -1056,11 +1132,19 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       }
     }
     for (PropTag keyTag : keyTags) {
+      if (entryChanges.count(keyTag) != 0 || keptKeys.count(keyTag) != 0) continue;
       delKeys.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{keyTag});
       delKeys.Run();
     }
+    sql::Stmt delEntry(*db_, "DELETE FROM keys WHERE folder=? AND tag=? AND key=? AND obj=?");
+    for (const auto& [entryTag, change] : entryChanges) {
+      for (const std::string& entry : change.gone) {
+        delEntry.Bind(1, std::int64_t{indexFolder}).Bind(2, std::int64_t{entryTag}).Bind(4, std::int64_t{obj});
+        delEntry.Bind(3, std::string_view(entry));
+        delEntry.Run();
+      }
+    }
   }
-  std::optional<ClientLinkIds> unkeyed;
   sql::Stmt key(*db_, "INSERT INTO keys(folder, tag, key, obj) VALUES(?, ?, ?, ?)");
   // Every key under the scalar tag, the elements of a multi-valued property
   // too: a lookup probes the index once for either.
@@ -1081,7 +1165,12 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
     if (!KeyedAmong(tag, unkeyed ? *unkeyed : ClientLinkIds{})) continue;
     entries.clear();
     seen.clear();
-    if (value.IsMulti()) {
+    if (auto change = entryChanges.find(ListEntryTag(tag)); change != entryChanges.end()) {
+      if (keptKeys.count(tag) == 0) put(tag, value);
+      entries = change->second.come;
+    } else if (keptKeys.count(tag) != 0) {
+      continue;
+    } else if (value.IsMulti()) {
       for (const auto& e : value.Values()) {
         put(tag, e);
         if (e.Type() == PT_STRING8) AppendListEntries(e.Str(), entries, seen);

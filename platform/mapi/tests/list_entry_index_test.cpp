@@ -299,7 +299,7 @@ TEST_P(ListEntryIndexTest, ASaveInStepsLeavesTheKeysAndRowsOfAWholeWrite) {
     FolderPtr folder = store->FolderById(now->ParentId());
     MessagePtr twin = folder->CreateMessage();
     for (std::uint16_t id = 0x6120; id <= 0x612F; ++id) {
-      for (PropType t : {PT_STRING8, PT_MV_STRING8, PT_LONG}) {
+      for (PropType t : {PT_STRING8, PT_MV_STRING8, PT_LONG, PT_BINARY}) {
         if (auto v = now->Get(MakeTag(id, t))) twin->Set(MakeTag(id, t), *v);
       }
     }
@@ -315,7 +315,7 @@ TEST_P(ListEntryIndexTest, ASaveInStepsLeavesTheKeysAndRowsOfAWholeWrite) {
     // gone there too.
     MessagePtr there = other->MessageById(m->Id());
     for (std::uint16_t id = 0x6120; id <= 0x612F; ++id) {
-      for (PropType t : {PT_STRING8, PT_MV_STRING8, PT_LONG}) {
+      for (PropType t : {PT_STRING8, PT_MV_STRING8, PT_LONG, PT_BINARY}) {
         const auto mine = now->Get(MakeTag(id, t));
         const auto theirs = there->Get(MakeTag(id, t));
         EXPECT_EQ(mine.has_value(), theirs.has_value()) << std::hex << id << " " << t << ", " << when;
@@ -396,6 +396,64 @@ TEST_P(ListEntryIndexTest, ASaveInStepsLeavesTheKeysAndRowsOfAWholeWrite) {
          o->Set(kPlain, V::String("k2;again;"));
          o->SaveChanges();
          m = store->MessageById(o->Id());
+       }},
+      // A save keeps the keys of the entries a list still holds and of a
+      // value whose first bytes stayed: what it keeps and writes must still
+      // be the keys of the whole write.
+      {"a list grown by an entry here",
+       [&] {
+         m->Set(kEntryLinks, V::String("k1;k2;k7;"));
+         m->SaveChanges();
+       }},
+      {"a list that drops an entry, gains one and repeats one by the other connection",
+       [&] {
+         MessagePtr o = other->MessageById(m->Id());
+         o->Set(kEntryLinks, V::String("k7;k1;K1;k8;"));
+         o->SaveChanges();
+         m = store->MessageById(m->Id());
+       }},
+      {"a list whose entries change only in letter case here",
+       [&] {
+         m->Set(kEntryLinks, V::String("K7;k1;K8;"));
+         m->SaveChanges();
+       }},
+      {"a long list changed after its key's first bytes here",
+       [&] {
+         std::string list;
+         for (int i = 0; i < 12; ++i) list += "entry-" + std::to_string(100000 + i) + "-of-a-long-list;";
+         m->Set(kEntryLinks, V::String(list));
+         m->SaveChanges();
+         m->Set(kEntryLinks, V::String(list + kLongEntry + ";"));
+         m->SaveChanges();
+         list.replace(list.size() - 4, 3, "end");
+         m->Set(kEntryLinks, V::String(list));
+         m->SaveChanges();
+       }},
+      {"a list made a plain text by the other connection",
+       [&] {
+         MessagePtr o = other->MessageById(m->Id());
+         o->Set(kEntryLinks, V::String("no entries at all"));
+         o->SaveChanges();
+         m = store->MessageById(m->Id());
+       }},
+      {"bytes changed after their key's first bytes here",
+       [&] {
+         Bytes bytes(300, 7);
+         m->Set(MakeTag(0x612A, PT_BINARY), V::Binary(bytes));
+         m->SaveChanges();
+         bytes.back() = 8;
+         m->Set(MakeTag(0x612A, PT_BINARY), V::Binary(bytes));
+         m->SaveChanges();
+         bytes.front() = 9;
+         m->Set(MakeTag(0x612A, PT_BINARY), V::Binary(bytes));
+         m->SaveChanges();
+       }},
+      {"a number changed and a list given the id of a dropped one here",
+       [&] {
+         m->Set(kEntryCount, V::Long(21));
+         m->DeleteProp(kEntryLinks);
+         m->Set(MakeTag(IdOf(kEntryLinks), PT_MV_STRING8), V::MultiString({"k1;k9;", "z"}));
+         m->SaveChanges();
        }},
   };
   for (const auto& [what, write] : writes) {
