@@ -64,14 +64,26 @@ mapi::MessagePtr FolderItems::Open(mapi::ObjectId id) const {
 }
 
 Variant FolderItems::Item(const Variant& key) {
-  auto ids = Ids();
   if (key.IsNumeric()) {
+    const auto ids = Ids();
     long i = key.ToLong();
     if (i < 1 || i > static_cast<long>(ids.size())) mapi::Fail(mapi::err::NOT_FOUND, "no item " + std::to_string(i));
     return Variant(std::make_shared<MessageItem>(Open(ids[static_cast<std::size_t>(i - 1)])));
   }
   std::string subject = key.ToString();
-  for (auto id : ids) {
+  // A folder's live contents are found by their subject through the
+  // property index, so only the message asked for is read: a walk read
+  // every message whole to compare subjects (a folder's hidden messages are
+  // its forms, views and rules). The first holder in the folder's order
+  // answers, as the walk's first match did. The index answers for live
+  // contents only: deleted items are still walked.
+  if (kind_ != Deleted) {
+    const auto holders = folder_->FindByPropertyPositioned(mapi::tags::PR_SUBJECT, mapi::PropValue::String(subject),
+                                                           kind_ == Hidden);
+    if (holders.empty()) return Variant::Nothing();
+    return Variant(std::make_shared<MessageItem>(Open(holders.front().second)));
+  }
+  for (auto id : Ids()) {
     auto props = folder_->GetStore()->LoadProps(id);
     auto s = props.Get(mapi::tags::PR_SUBJECT);
     if (s && mapi::EqualsFolded(s->Str(), subject)) {

@@ -175,15 +175,24 @@ std::string StripTrailingSeparators(std::string_view path) {
 }  // namespace
 
 fs::path FileSystem::NativePath(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char c : path) {
-    const char d = c == '\\' ? '/' : c;
-    if (d == '/' && !out.empty() && out.back() == '/') continue;
-    out += d;
+  // Every file call passes through here, each line the execution log
+  // appends among them: the text is copied once and compacted in place, a
+  // pass over its bytes with no call for each of them (the sanitized tests'
+  // libraries are not optimised, where a string's append per character
+  // showed in a session's profile).
+  std::string out(path);
+  char* const begin = out.data();
+  const char* const last = begin + out.size();
+  char* end = begin;
+  for (const char* at = begin; at != last; ++at) {
+    const char d = *at == '\\' ? '/' : *at;
+    if (d == '/' && end != begin && end[-1] == '/') continue;
+    *end++ = d;
   }
-  while (out.size() > 1 && out.back() == '/') out.pop_back();
-  return fs::path(out);
+  auto size = static_cast<std::size_t>(end - begin);
+  while (size > 1 && begin[size - 1] == '/') --size;
+  out.resize(size);
+  return fs::path(std::move(out));
 }
 
 bool FileSystem::FileExists(std::string_view path) { return !path.empty() && IsFile(NativePath(path)); }

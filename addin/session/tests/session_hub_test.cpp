@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "addin/folders/test_support/default_folder_set.h"
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/session/tests/started_session_fixture.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/inspectors/view_control_capture.h"
 #include "addin/session/cls_explorers.h"
@@ -49,6 +51,10 @@ namespace {
 class HubSessionTest : public qv::testing::EnvironmentTest {
  protected:
   void SetUp() override {
+    // The hub's start learns its texts into copies of the tables a first
+    // start leaves, as a started session's does: what the hub does with
+    // them is the same, without writing every table afresh for each text.
+    test::StartedSessionTest::LayKeptLanguageTablesInto(env.ProgramFolder());
     store = mapi::testing::StoreBuilder().Build();
     // The components the program registers at its start.
     win::RegisterProgIds();
@@ -153,6 +159,33 @@ TEST_F(HubSessionTest, TheMapiLogonStartsTheSessionOverTheRememberedFolderSet) {
   EXPECT_EQ(hooks.defaultExplorer.AsObject(), ObjectPtr(explorer));
   EXPECT_TRUE(GetMember(hooks.openItems, "Fields").HoldsObject()) << "the open-items ID recordset";
   EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kRun), "Yes");
+}
+
+// Every language table of a folder (its .xml files but the folder-set
+// choices), one text.
+std::string HubLanguageTables(const std::filesystem::path& folder) {
+  std::string all;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!test::StartedSessionTest::IsLanguageTable(entry.path())) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    all += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return all;
+}
+
+TEST_F(HubSessionTest, TheHubsStartLearnsATextIntoItsOwnCopyOfTheKeptLanguageTables) {
+  constexpr const char* kLearnt = "Quorvel hub text learnt by one test only";
+  const std::string kept = HubLanguageTables(test::StartedSessionTest::KeptLanguageTables());
+  ASSERT_NE(kept.find("Quorvel"), std::string::npos) << "the kept tables hold no learnt text";
+  EXPECT_EQ(HubLanguageTables(env.ProgramFolder()), kept) << "the test starts on a copy of them";
+  StartClient("11.0");
+  RememberRoot();
+  RunClientStartup();
+  ASSERT_EQ(Outcome(), StartupOutcome::Started);
+  EXPECT_EQ(CallMember(Published(), "TranslateText", {Variant(kLearnt)}).ToString(), kLearnt);
+  EXPECT_NE(HubLanguageTables(env.ProgramFolder()).find(kLearnt), std::string::npos)
+      << "the session did not learn the text";
+  EXPECT_EQ(HubLanguageTables(test::StartedSessionTest::KeptLanguageTables()), kept);
 }
 
 TEST_F(HubSessionTest, TheStartedSessionWrapsItsExplorerWindowsAndTheCloseLetsThemGo) {

@@ -38,6 +38,24 @@
 namespace qv::session::test {
 
 class StartedSessionTest : public qv::testing::EnvironmentTest {
+ public:
+  // The language tables a first start leaves, made once a program.
+  static const std::filesystem::path& KeptLanguageTables() { return KeptFirstStart().tables.Path(); }
+  // A table file of the language machinery; the per-user choices of a
+  // folder set's language and the logs are no part of what a start learns.
+  static bool IsLanguageTable(const std::filesystem::path& file) {
+    return file.extension() == ".xml" && file.filename() != modLanguage::kFolderLanguagesFile;
+  }
+  // Copies of the language tables a first start leaves (KeptLanguageTables)
+  // laid into a program folder: a fixture of its own whose start would
+  // otherwise learn, and write, every text afresh starts on them too.
+  static void LayKeptLanguageTablesInto(const std::filesystem::path& programFolder) {
+    for (const auto& entry : std::filesystem::directory_iterator(KeptLanguageTables())) {
+      std::filesystem::copy_file(entry.path(), programFolder / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+
  protected:
   void SetUp() override {
     BuildClient();
@@ -166,18 +184,7 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
     (void)made;
     return kept;
   }
-  static const std::filesystem::path& KeptLanguageTables() { return KeptFirstStart().tables.Path(); }
-  // A table file of the language machinery; the per-user choices of a
-  // folder set's language and the logs are no part of what a start learns.
-  static bool IsLanguageTable(const std::filesystem::path& file) {
-    return file.extension() == ".xml" && file.filename() != modLanguage::kFolderLanguagesFile;
-  }
-  void LayLanguageTables() {
-    for (const auto& entry : std::filesystem::directory_iterator(KeptLanguageTables())) {
-      std::filesystem::copy_file(entry.path(), env.ProgramFolder() / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-  }
+  void LayLanguageTables() { LayKeptLanguageTablesInto(env.ProgramFolder()); }
 
   bool layLanguageTables_ = true;
   // The test starts on the shipped set as a profile's first start meets it,
