@@ -207,24 +207,25 @@ PropValue ReadValue(const sql::Stmt& st, int col, PropType t) {
 // before they are filled, and then again.
 constexpr std::size_t kInPlaceWriteBytes = std::size_t{1} << 20;
 
-// Whether two scalar values of one type have the same index key (texts
-// and bytes keyed by their first bytes, so a long text that changed after
-// them keeps its key).
+// The index key of a text (its first bytes, case folded) and of bytes
+// (their first bytes): one rule for the keys written and for a save's
+// test of whether a changed value keeps its key.
+std::string IndexTextKey(std::string_view text) { return FoldCase(text.substr(0, kKeyPrefix)); }
+
+Bytes IndexBytesKey(const Bytes& bytes) {
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kKeyPrefix)));
+}
+
+// Whether two scalar values of one type have the same index key (so a
+// long text that changed after its key's first bytes keeps its key).
 bool SameKey(const PropValue& a, const PropValue& b) {
   const PropType t = a.Type();
   if (t != b.Type() || a.IsMulti()) return false;
   if (IsIntType(t)) return a.Int() == b.Int();
   if (IsRealType(t)) return false;
-  if (t == PT_STRING8) {
-    const std::string_view x = a.Str();
-    const std::string_view y = b.Str();
-    return FoldCase(x.substr(0, kKeyPrefix)) == FoldCase(y.substr(0, kKeyPrefix));
-  }
+  if (t == PT_STRING8) return IndexTextKey(a.Str()) == IndexTextKey(b.Str());
   if (t != PT_BINARY) return false;
-  const Bytes& x = a.Bin();
-  const Bytes& y = b.Bin();
-  const std::size_t n = std::min(x.size(), kKeyPrefix);
-  return n == std::min(y.size(), kKeyPrefix) && std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n), y.begin());
+  return IndexBytesKey(a.Bin()) == IndexBytesKey(b.Bin());
 }
 
 // Binds the index key of one scalar value.
@@ -235,13 +236,10 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
   } else if (IsRealType(t)) {
     st.Bind(i, v.Real());
   } else if (t == PT_STRING8) {
-    std::string k = FoldCase(v.Str());
-    if (k.size() > kKeyPrefix) k.resize(kKeyPrefix);
+    const std::string k = IndexTextKey(v.Str());
     st.Bind(i, std::string_view(k));
   } else {
-    Bytes k = v.Bin();
-    if (k.size() > kKeyPrefix) k.resize(kKeyPrefix);
-    st.Bind(i, k);
+    st.Bind(i, IndexBytesKey(v.Bin()));
   }
 }
 
@@ -493,8 +491,7 @@ void Store::AppendListEntries(std::string_view text, std::vector<std::string>& e
   while (from <= text.size()) {
     const std::size_t cut = std::min(text.find(';', from), text.size());
     if (cut > from) {
-      std::string entry = FoldCase(text.substr(from, cut - from));
-      if (entry.size() > kKeyPrefix) entry.resize(kKeyPrefix);
+      std::string entry = IndexTextKey(text.substr(from, cut - from));
       if (seen.insert(entry).second) entries.push_back(std::move(entry));
     }
     from = cut + 1;
