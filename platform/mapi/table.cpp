@@ -334,6 +334,27 @@ void Table::Materialize() {
   std::vector<ObjectId> candidates;
   std::unordered_map<ObjectId, MessagePtr> opened;
   std::optional<Positioned> indexed = SoleKeyHolder(opened);
+  if (indexed && indexed->size() <= 1) {
+    // One candidate at most, its message read whole: the test asks that
+    // message alone, and one row needs no order.
+    rows_.clear();
+    firstRowMessage_ = nullptr;
+    rowMessages_.clear();
+    if (!indexed->empty()) {
+      const ObjectId id = indexed->front().second;
+      MessagePtr& read = opened[id];
+      if (!read) read = store.MessageById(id);
+      const Message& holder = *read;
+      if (Evaluate(*restriction_, [&holder](PropTag tag) { return holder.Get(tag); })) {
+        rows_.push_back(id);
+        firstRowMessage_ = read;
+        if (!store.Db().InTransaction()) rowMessages_.emplace(id, read);
+      }
+    }
+    valid_ = true;
+    cursor_ = std::min<long>(cursor_, static_cast<long>(rows_.size()));
+    return;
+  }
   if (!indexed && restriction_) indexed = IndexCandidates(*folder_, *restriction_, associated_);
   if (indexed) {
     candidates.reserve(indexed->size());

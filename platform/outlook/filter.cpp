@@ -93,18 +93,26 @@ class Parser {
     return true;
   }
 
+  // Most filters are one comparison (a search by one key): a lone term
+  // makes no list.
   Restriction OrExpr() {
+    Restriction first = AndExpr();
+    if (!Keyword("OR")) return first;
     std::vector<Restriction> terms;
-    terms.push_back(AndExpr());
-    while (Keyword("OR")) terms.push_back(AndExpr());
-    return terms.size() == 1 ? std::move(terms.front()) : Restriction::Or(std::move(terms));
+    terms.push_back(std::move(first));
+    do terms.push_back(AndExpr());
+    while (Keyword("OR"));
+    return Restriction::Or(std::move(terms));
   }
 
   Restriction AndExpr() {
+    Restriction first = Unary();
+    if (!Keyword("AND")) return first;
     std::vector<Restriction> terms;
-    terms.push_back(Unary());
-    while (Keyword("AND")) terms.push_back(Unary());
-    return terms.size() == 1 ? std::move(terms.front()) : Restriction::And(std::move(terms));
+    terms.push_back(std::move(first));
+    do terms.push_back(Unary());
+    while (Keyword("AND"));
+    return Restriction::And(std::move(terms));
   }
 
   Restriction Unary() {
@@ -131,12 +139,12 @@ class Parser {
     if (AtEnd() || s_[pos_] != '[') Error();
     std::size_t close = s_.find(']', pos_ + 1);
     if (close == std::string_view::npos) Error();
-    std::string name(s_.substr(pos_ + 1, close - pos_ - 1));
-    if (vb::Trim(name).empty()) Error();
+    const std::string name = vb::Trim(s_.substr(pos_ + 1, close - pos_ - 1));
+    if (name.empty()) Error();
     pos_ = close + 1;
     RelOp op = Operator();
     Variant literal = Literal();
-    FilterField field = resolve_(vb::Trim(name));
+    FilterField field = resolve_(name);
     if (field.build) return field.build(op, literal);
     return Restriction::Prop(field.tag, op, ValueFor(field, literal));
   }
@@ -181,16 +189,17 @@ class Parser {
       std::string text;
       std::size_t i = pos_ + 1;
       while (true) {
-        if (i >= s_.size()) Error();
-        if (s_[i] == q) {
-          if (i + 1 < s_.size() && s_[i + 1] == q) {
-            text += q;
-            i += 2;
-            continue;
-          }
-          break;
+        // The run up to the next quote character is taken at once.
+        const std::size_t quote = s_.find(q, i);
+        if (quote == std::string_view::npos) Error();
+        text.append(s_.substr(i, quote - i));
+        i = quote;
+        if (i + 1 < s_.size() && s_[i + 1] == q) {
+          text += q;
+          i += 2;
+          continue;
         }
-        text += s_[i++];
+        break;
       }
       pos_ = i + 1;
       return Variant(std::move(text));

@@ -5,7 +5,6 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
-#include "platform/mapi/read_scope.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/table.h"
 #include "platform/outlook/application.h"
@@ -15,6 +14,7 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/userfields.h"
 #include "platform/outlook/userprops.h"
+#include "platform/sqlite/read_scope.h"
 
 namespace qv::outlook {
 
@@ -258,7 +258,9 @@ ItemPtr Items::Add(const Variant& typeArg) {
 }
 
 ItemPtr Items::Find(const std::string& filter) {
-  mapi::ProfileReads reads(folder_->GetStore());
+  // One store is read: its scope alone, ended before the store may go.
+  const mapi::StorePtr store = folder_->GetStore();
+  sql::ReadScope reads(store->Db());
   mapi::Restriction r = Compile(filter);
   mapi::Table t(folder_);
   t.Restrict(restriction_ ? mapi::Restriction::And({*restriction_, r}) : r);

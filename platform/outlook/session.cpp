@@ -66,13 +66,16 @@ void Session::SetVersion(std::string version) {
 ItemPtr Session::WrapMessage(const mapi::MessagePtr& message) {
   if (!message) Raise(qv::err::ObjectRequired);
   if (!message->IsNew()) {
-    ItemKey key{message->GetStore().get(), message->Id()};
-    auto it = items_.find(key);
-    if (it != items_.end()) {
+    const ItemKey key{message->GetStore().get(), message->Id()};
+    auto it = items_.lower_bound(key);
+    if (it != items_.end() && !(key < it->first)) {
       if (auto live = it->second.lock(); live && !live->Deleted()) return live;
+      auto item = std::make_shared<Item>(weak_from_this(), message);
+      it->second = item;
+      return item;
     }
     auto item = std::make_shared<Item>(weak_from_this(), message);
-    items_[key] = item;
+    items_.emplace_hint(it, key, item);
     return item;
   }
   return std::make_shared<Item>(weak_from_this(), message);
