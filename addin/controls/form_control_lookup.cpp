@@ -1,7 +1,9 @@
 #include "addin/controls/form_control_lookup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "addin/runtime/addin_objects.h"
 #include "platform/automation/collection.h"
@@ -15,27 +17,65 @@ namespace qv::controls {
 
 namespace {
 
+// The add-in's own holders are collections: their Count and Item are read
+// in C++, as the names would read them. Every item window's routing and bars
+// scan the explorer's and the window's holders this way.
+Collection* HeldCollection(const Variant& controls) {
+  return controls.HoldsObject() ? dynamic_cast<Collection*>(controls.AsObject().get()) : nullptr;
+}
+
 // The holder's Count, or nothing when it cannot be read.
 std::optional<std::int32_t> HolderCount(const Variant& controls) {
   std::optional<std::int32_t> count;
   if (!controls.HoldsObject()) return count;
+  if (const Collection* held = HeldCollection(controls)) return static_cast<std::int32_t>(held->Count());
   Try([&] { count = GetMember(controls, "Count").ToLong(); });
   return count;
 }
 
 Variant HolderMember(const Variant& controls, std::int32_t index) {
+  if (const Collection* held = HeldCollection(controls)) return held->Item(Variant::Long(index));
   return CallMember(controls, "Item", {Variant::Long(index)});
 }
 
-// The type test of the holder scans: the type name, lower-cased, contains
-// the type asked for (a pattern: its wildcards act as such; a malformed one
-// raises, which counts as no match).
-bool HolderTypeMatches(const Variant& object, const std::string& type) {
-  std::string pattern(1, '*');
-  pattern += vb::LCase(type);
-  pattern += '*';
-  return vb::Like(vb::LCase(TypeNameOf(object)), pattern);
+bool PlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the text, lower-cased, is `lowered`: without a lower-cased copy
+// when the text is plain ASCII, which lower-cases byte for byte.
+bool LowersTo(std::string_view text, std::string_view lowered) {
+  if (!PlainAscii(text)) return vb::LCase(std::string(text)) == lowered;
+  return text.size() == lowered.size() &&
+         std::equal(text.begin(), text.end(), lowered.begin(), [](char a, char b) { return FoldAscii(a) == b; });
+}
+
+// The type test of the holder scans, made once a scan: the type name,
+// lower-cased, contains the type asked for (a pattern: its wildcards act as
+// such; a malformed one raises, which counts as no match). A type without
+// wildcards is looked for in a plain ASCII name as it is, which is what
+// the pattern matches there.
+class HolderType {
+ public:
+  explicit HolderType(const std::string& type) : lowered_(vb::LCase(type)), pattern_("*" + lowered_ + "*") {
+    plain_ = PlainAscii(lowered_) && lowered_.find_first_of("*?#[") == std::string::npos;
+  }
+  bool Matches(const Variant& object) const {
+    const std::string name = TypeNameOf(object);
+    if (plain_ && PlainAscii(name)) {
+      return std::search(name.begin(), name.end(), lowered_.begin(), lowered_.end(),
+                         [](char a, char b) { return FoldAscii(a) == b; }) != name.end();
+    }
+    return vb::Like(vb::LCase(name), pattern_);
+  }
+
+ private:
+  std::string lowered_;
+  std::string pattern_;
+  bool plain_ = false;
+};
 
 // The Tag of a member's control when the member is one of the add-in's
 // wrappers; nothing for any other member, which no lookup by tag finds.
@@ -56,6 +96,7 @@ std::optional<std::string> HolderWrapperTag(const Variant& member) {
 }  // namespace
 
 Variant GetControlByType(const Variant& controls, const std::string& type) {
+  const HolderType wanted(type);
   std::optional<std::int32_t> count = HolderCount(controls);
   for (std::int32_t i = 1; count && i <= *count; ++i) {
     Variant member = Variant::Nothing();
@@ -65,9 +106,9 @@ Variant GetControlByType(const Variant& controls, const std::string& type) {
     }
     // Most members are wrappers without an Object: asking it of them would
     // raise and be caught once a member and a window.
-    const bool matches = Test([&] { return HolderTypeMatches(member, type); }) == Tri::True ||
+    const bool matches = Test([&] { return wanted.Matches(member); }) == Tri::True ||
                          (HasMember(member, "Object") &&
-                          Test([&] { return HolderTypeMatches(GetMember(member, "Object"), type); }) == Tri::True);
+                          Test([&] { return wanted.Matches(GetMember(member, "Object")); }) == Tri::True);
     if (matches) {
       // A control that is no wrapper of the add-in is its own answer.
       Variant wrapped = Variant::Nothing();
@@ -82,17 +123,19 @@ Variant GetControlByType(const Variant& controls, const std::string& type) {
 Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type, const std::string& tag,
                                const std::string& fieldPrefix) {
   const std::optional<std::int32_t> count = HolderCount(controls);
+  const HolderType holderType(type);
   const std::string wanted = vb::LCase(tag);
   const std::string bare = vb::LCase(fieldPrefix.empty() ? tag : vb::Replace(tag, fieldPrefix, ""));
   for (std::int32_t i = 1; count && i <= *count; ++i) {
     Variant found = Variant::Nothing();
     Try([&] {
       const Variant member = HolderMember(controls, i);
-      if (!HolderTypeMatches(member, type)) return;
+      if (!holderType.Matches(member)) return;
       const std::optional<std::string> held = HolderWrapperTag(member);
       if (!held) return;
-      const std::string controlTag = vb::LCase(*held);
-      if (controlTag == wanted || controlTag == bare) found = runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem();
+      if (LowersTo(*held, wanted) || LowersTo(*held, bare)) {
+        found = runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem();
+      }
     });
     if (found.HoldsObject()) return found;
   }
@@ -103,7 +146,7 @@ Variant GetControlClassByTagAndType(const Variant& controls, const std::string& 
   // The add-in's own holders are collections: their members are read in
   // C++, each as Item reads it. A wrapper without its control cannot
   // answer a tag and is passed over without raising.
-  if (auto* held = controls.HoldsObject() ? dynamic_cast<Collection*>(controls.AsObject().get()) : nullptr) {
+  if (const Collection* held = HeldCollection(controls)) {
     for (const Variant& member : held->Items()) {
       Variant found = Variant::Nothing();
       Try([&] {

@@ -17,14 +17,24 @@
 namespace qv::outlook {
 
 std::optional<FormDefinition> FormRegistry::Find(const std::string& messageClass) const {
-  auto it = forms_.find(LowerAscii(messageClass));
-  if (it == forms_.end()) return std::nullopt;
-  return it->second.def;
+  if (auto known = Shared(messageClass)) return *known;
+  return std::nullopt;
 }
 
 std::optional<FormDefinition> FormRegistry::FindFor(const std::string& messageClass, const mapi::FolderPtr& folder) {
-  if (auto known = Find(messageClass)) return known;
-  if (!folder) return std::nullopt;
+  if (auto known = SharedFor(messageClass, folder)) return *known;
+  return std::nullopt;
+}
+
+std::shared_ptr<const FormDefinition> FormRegistry::Shared(const std::string& messageClass) const {
+  auto it = forms_.find(LowerAscii(messageClass));
+  return it == forms_.end() ? nullptr : it->second.def;
+}
+
+std::shared_ptr<const FormDefinition> FormRegistry::SharedFor(const std::string& messageClass,
+                                                              const mapi::FolderPtr& folder) {
+  if (auto known = Shared(messageClass)) return known;
+  if (!folder) return nullptr;
   // Only the folder's form descriptions are opened, found through the index
   // of message classes (which matches without regard to case, so the exact
   // class is still compared): a folder's other hidden messages (views,
@@ -41,15 +51,18 @@ std::optional<FormDefinition> FormRegistry::FindFor(const std::string& messageCl
     std::optional<FormDefinition> def;
     Try([&] { def = ParseFormDefinition(hidden->GetString(mapi::tags::PR_BODY)); });
     if (!def) continue;
-    Publish(*def, olFolderRegistry);
-    return def;
+    // Kept under the class its text names, as Publish keeps it; the caller
+    // gets this very definition whatever that class is.
+    auto found = std::make_shared<const FormDefinition>(std::move(*def));
+    forms_[LowerAscii(found->messageClass)] = Entry{found, olFolderRegistry};
+    return found;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 void FormRegistry::Publish(FormDefinition def, std::int32_t registry) {
   std::string key = LowerAscii(def.messageClass);
-  forms_[key] = Entry{std::move(def), registry};
+  forms_[key] = Entry{std::make_shared<const FormDefinition>(std::move(def)), registry};
 }
 
 FormDefinition FormRegistry::LoadFile(const std::string& path) {
@@ -83,7 +96,7 @@ void FormDescription::CarryOneOff(std::string scriptText) {
 
 std::shared_ptr<FormDescription> FormRegistry::Description(const SessionRef& session,
                                                            const std::string& messageClass) const {
-  if (auto def = Find(messageClass)) return std::make_shared<FormDescription>(session, *def);
+  if (auto def = Shared(messageClass)) return std::make_shared<FormDescription>(session, *def);
   FormDefinition d;
   d.messageClass = messageClass;
   ItemKind kind = KindFromMessageClass(messageClass);

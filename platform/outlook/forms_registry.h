@@ -34,6 +34,12 @@ class FormRegistry {
   // messages, as a publishing in any session leaves them) and, when found,
   // kept in the registry as a folder form.
   std::optional<FormDefinition> FindFor(const std::string& messageClass, const mapi::FolderPtr& folder);
+  // The same two without a copy: the definition as published, which a later
+  // publishing of the class replaces and never changes; null for standard
+  // forms. A new item and every window of a custom form ask for it, and a
+  // copy of a form's every control cost more than what they read of it.
+  std::shared_ptr<const FormDefinition> Shared(const std::string& messageClass) const;
+  std::shared_ptr<const FormDefinition> SharedFor(const std::string& messageClass, const mapi::FolderPtr& folder);
   void Publish(FormDefinition def, std::int32_t registry);
   // Loads a form-definition file and publishes it to the personal registry.
   FormDefinition LoadFile(const std::string& path);
@@ -44,7 +50,7 @@ class FormRegistry {
 
  private:
   struct Entry {
-    FormDefinition def;
+    std::shared_ptr<const FormDefinition> def;
     std::int32_t registry = 2;
   };
   std::map<std::string, Entry> forms_;  // lower-cased message class

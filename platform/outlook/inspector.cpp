@@ -107,7 +107,7 @@ void Inspector::Discard() {
 
 std::shared_ptr<forms::FormPageList> Inspector::ModifiedFormPages() {
   if (pages_) return pages_;
-  auto def = S().Forms().FindFor(item_->MessageClass(), item_->ParentFolder());
+  auto def = S().Forms().SharedFor(item_->MessageClass(), item_->ParentFolder());
   if (!def) {
     pages_ = std::make_shared<forms::FormPageList>();
     pages_->SetParentObject(shared_from_this());

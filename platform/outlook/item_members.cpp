@@ -47,7 +47,7 @@ void AddCommon(MemberTable& t, K kind, int version) {
   t.ObjectProperty<Item>("Links", [](Item& i) { return Variant(i.LinkList()); });
   t.ObjectProperty<Item>("Attachments", [](Item& i) { return Variant(i.AttachmentList()); });
   t.ObjectProperty<Item>("FormDescription", [](Item& i) {
-    (void)i.S().Forms().FindFor(i.MessageClass(), i.ParentFolder());
+    (void)i.S().Forms().SharedFor(i.MessageClass(), i.ParentFolder());
     auto description = i.S().Forms().Description(i.SessionWeak(), i.MessageClass());
     description->BindItem(i.Self<Item>());
     if (i.Message()) {

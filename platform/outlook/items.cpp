@@ -250,7 +250,7 @@ ItemPtr Items::Add(const Variant& typeArg) {
   m->Set(mapi::tags::PR_MESSAGE_FLAGS, mapi::PropValue::Long(flags));
   ItemPtr item = s.WrapMessage(m);
   // An item of a custom form carries the form's fields, not in the folder's list.
-  if (auto form = s.Forms().FindFor(cls, folder_)) {
+  if (auto form = s.Forms().SharedFor(cls, folder_)) {
     auto props = item->UserProps();
     for (const auto& u : form->userProperties) Try([&] { props->Add(u.name, u.type, false, 0); });
   }

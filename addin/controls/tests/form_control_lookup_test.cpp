@@ -12,6 +12,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/item.h"
@@ -239,6 +240,78 @@ TEST_F(FormControlLookupTest, ByTagAndTypeAnswersAlikeFromACollectionAndFromAHol
   }
   EXPECT_EQ(GetControlClassByTagAndType(Held(), "Related", "clsListBoxC").AsObject(), controls->Item(Variant::Long(7)).AsObject());
   EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Related", "clsCommandBar").IsNothing());
+}
+
+// A collection's members are read in C++ and plain ASCII names and tags are
+// compared without lower-cased copies: the lookups by type, and by type and
+// tag, find what they find in a holder read by name, for names and tags in
+// any case, outside ASCII and with wildcards.
+TEST_F(FormControlLookupTest, ByTypeAndByTypeAndTagAnswerAlikeFromACollectionAndFromAHolderReadByName) {
+  auto button = [](const std::string& className, const std::string& tag) {
+    auto c = FakeObject::Make("CommandBarButton");
+    c->With("Tag", Variant(tag));
+    return Wrap(className, Variant(ObjectPtr(c)));
+  };
+  controls->Add(Variant(ObjectPtr(FakeObject::Make("Plain"))));
+  controls->Add(Variant(ObjectPtr(FakeWrapper::Make("clsCommandBarButton"))));  // no GetClassItem
+  controls->Add(Variant::Nothing());
+  controls->Add(button("clsCommandBarButton", "Switch Quorvel Folders"));
+  controls->Add(button("clsCommandBarButton", "\xC3\x84nderung"));  // "Ä" outside ASCII
+  controls->Add(button("clsÜberButton", "Über"));
+  controls->Add(button("clsCommandBarComboBox", "qvRecent"));
+  controls->Add(Wrap("clsListBox", list));
+  controls->Add(Wrap("clsMultiPage", tabs));
+  LetMember(list, "Tag", Variant("field=PICKVALUES"));
+  auto byName = FakeObject::Make("Controls");
+  byName->WithGetter("Count", [this](Args&) { return Variant::Long(controls->Count()); });
+  byName->WithGetter("Item", [this](Args& a) { return controls->Item(a.at(0)); });
+  const Variant readByName{ObjectPtr(byName)};
+  const auto same = [](const Variant& a, const Variant& b) {
+    return a.HoldsObject() == b.HoldsObject() && (!a.HoldsObject() || a.AsObject() == b.AsObject());
+  };
+  // The rule written out: the type name and the tag lower-cased and
+  // compared as they are, with a pattern for the type.
+  const auto typeLike = [](const Variant& member, const std::string& type) {
+    return ValueOr([&] { return vb::Like(vb::LCase(TypeNameOf(member)), "*" + vb::LCase(type) + "*"); }, false);
+  };
+  const auto controlOf = [](const Variant& member) {
+    return ValueOr([&] { return GetMember(member, "GetClassItem"); }, Variant::Nothing());
+  };
+  const auto byType = [&](const std::string& type) {
+    for (const Variant& member : controls->Items()) {
+      if (!typeLike(member, type)) continue;
+      const Variant control = controlOf(member);
+      return control.HoldsObject() ? control : member;
+    }
+    return Variant::Nothing();
+  };
+  const auto byTypeAndTag = [&](const std::string& type, const std::string& tag) {
+    const std::string bare = vb::LCase(vb::Replace(tag, "qv", ""));
+    for (const Variant& member : controls->Items()) {
+      const Variant control = controlOf(member);
+      if (!typeLike(member, type) || !control.HoldsObject()) continue;
+      const std::string held = vb::LCase(ValueOr([&] { return GetMember(control, "Tag").ToString(); }, std::string()));
+      if (held == vb::LCase(tag) || held == bare) return control;
+    }
+    return Variant::Nothing();
+  };
+  for (const std::string type : {"clsCommandBarButton", "CLSCOMMANDBARBUTTON", "commandbar", "clsCommandBar?utton",
+                                 "cls*Box", "cls[LM]", "clsüber", "clsÜBER", "Missing", "", "cls[", "multipage"}) {
+    SCOPED_TRACE(type);
+    EXPECT_TRUE(same(GetControlByType(Held(), type), GetControlByType(readByName, type)));
+    EXPECT_TRUE(same(GetControlByType(Held(), type), byType(type)));
+    for (const std::string tag : {"Switch Quorvel Folders", "SWITCH quorvel folders", "Switch Quorvel", "\xC3\xA4nderung",
+                                  "\xC3\x84NDERUNG", "über", "Recent", "qvRecent", "QVRECENT", "Field=qvPickValues",
+                                  "field=pickvalues", ""}) {
+      SCOPED_TRACE(tag);
+      EXPECT_TRUE(same(GetControlByTypeAndTag(Held(), type, tag, "qv"), GetControlByTypeAndTag(readByName, type, tag, "qv")));
+      EXPECT_TRUE(same(GetControlByTypeAndTag(Held(), type, tag, "qv"), byTypeAndTag(type, tag)));
+    }
+  }
+  EXPECT_TRUE(GetControlByTypeAndTag(Held(), "clsCommandBarButton", "\xC3\xA4NDERUNG", "qv").HoldsObject())
+      << "a tag outside ASCII in another case";
+  EXPECT_TRUE(GetControlByTypeAndTag(Held(), "commandbarbutton", "switch QUORVEL folders", "qv").HoldsObject());
+  EXPECT_TRUE(GetControlByType(Held(), "CLSÜBER").HoldsObject()) << "a type outside ASCII in another case";
 }
 
 TEST_F(FormControlLookupTest, ByNameLooksInTheHolderThenOnTheFormButNeverFromABareCollection) {

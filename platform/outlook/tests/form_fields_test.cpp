@@ -185,5 +185,53 @@ TEST_F(FormFieldsTest, AFolderFormAmongOtherHiddenMessagesIsTheOneAWalkOfThemFin
   EXPECT_EQ(PropertiesOf(NewOfClass("IPM.Contact.Later")), (std::vector<std::string>{"qvLater:1"}));
 }
 
+TEST_F(FormFieldsTest, TheSharedDefinitionIsWhatACopyOfTheRegistrysWouldBe) {
+  auto contacts = Folder(olFolderContacts);
+  const auto form = [](const std::string& messageClass, const std::string& field) {
+    return "<form messageClass=\"" + messageClass + "\" name=\"F\"><userProperty name=\"" + field +
+           "\" type=\"1\"/></form>";
+  };
+  auto& forms = session->Forms();
+  const auto same = [&](const std::string& messageClass) {
+    SCOPED_TRACE(messageClass);
+    const std::optional<FormDefinition> copy = forms.FindFor(messageClass, contacts);
+    const std::shared_ptr<const FormDefinition> shared = forms.SharedFor(messageClass, contacts);
+    ASSERT_EQ(copy.has_value(), shared != nullptr);
+    if (copy) {
+      EXPECT_EQ(copy->messageClass, shared->messageClass);
+      EXPECT_EQ(copy->userProperties, shared->userProperties);
+    }
+    EXPECT_EQ(forms.Shared(messageClass) != nullptr, forms.Find(messageClass).has_value());
+  };
+  for (const std::string messageClass : {"IPM.Contact", "IPM.Contact.Nowhere"}) same(messageClass);
+
+  forms.Publish(ParseFormDefinition(form("IPM.Contact.Shared", "qvBefore")), olPersonalRegistry);
+  const std::shared_ptr<const FormDefinition> held = forms.Shared("ipm.contact.SHARED");
+  ASSERT_NE(held, nullptr);
+  same("IPM.Contact.Shared");
+  // Publishing the class again replaces what the registry answers, never
+  // what an earlier caller holds.
+  forms.Publish(ParseFormDefinition(form("IPM.Contact.Shared", "qvAfter")), olPersonalRegistry);
+  EXPECT_EQ(held->userProperties.at(0).name, "qvBefore");
+  ASSERT_NE(forms.Shared("IPM.Contact.Shared"), nullptr);
+  EXPECT_EQ(forms.Shared("IPM.Contact.Shared")->userProperties.at(0).name, "qvAfter");
+  same("IPM.Contact.Shared");
+
+  // A folder's description whose text names another class: the caller gets
+  // the description found, kept under the class its text names.
+  auto hidden = contacts->CreateMessage(true);
+  hidden->Set(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String(kFormsDescriptionClass));
+  hidden->Set(mapi::tags::PR_FORMS_DESCRIPTION_CLASS, mapi::PropValue::String("IPM.Contact.Asked"));
+  hidden->Set(mapi::tags::PR_BODY, mapi::PropValue::String(form("IPM.Contact.Named", "qvNamed")));
+  hidden->SaveChanges(true);
+  const std::shared_ptr<const FormDefinition> asked = forms.SharedFor("IPM.Contact.Asked", contacts);
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->messageClass, "IPM.Contact.Named");
+  EXPECT_EQ(forms.Shared("IPM.Contact.Named"), asked);
+  EXPECT_EQ(forms.RegistryOf("IPM.Contact.Named"), olFolderRegistry);
+  same("IPM.Contact.Asked");
+  same("IPM.Contact.Named");
+}
+
 }  // namespace
 }  // namespace qv::outlook::testing
