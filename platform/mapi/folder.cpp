@@ -515,6 +515,13 @@ bool Folder::HasNoIndexKeys(std::uint16_t propId) const {
   // no keys however many messages hold it.
   const PropTag asBody = MakeTag(propId, PT_STRING8);
   if (!store_->Keyed(asBody) || !store_->Keyed(MakeTag(propId, PT_BINARY))) return false;
+  if (auto kept = store_->KeptNoIndexKeys(id_, propId)) return *kept;
+  const bool none = ReadNoIndexKeys(propId);
+  store_->KeepNoIndexKeys(id_, propId, none);
+  return none;
+}
+
+bool Folder::ReadNoIndexKeys(std::uint16_t propId) const {
   sql::Stmt st(store_->Db(), "SELECT 1 FROM keys WHERE folder=?1 AND tag BETWEEN ?2 AND ?3 LIMIT 1");
   const std::int64_t firstOfId = std::int64_t{propId} << 16;
   st.Bind(1, std::int64_t{id_}).Bind(2, firstOfId).Bind(3, firstOfId | 0xFFFF);

@@ -85,8 +85,12 @@ class Folder : public std::enable_shared_from_this<Folder> {
   std::optional<PropTag> ReadFirstStoredTag(std::uint16_t propId, bool associated = false) const;
   // No message of the folder, hidden or not, live or deleted, holds a
   // property of that id: the key index has none of it under the folder.
-  // False when the index cannot tell (the bodies have no keys).
+  // False when the index cannot tell (the bodies have no keys). Kept by the
+  // store once read (Store::KeptNoIndexKeys) until the folder's contents
+  // change.
   bool HasNoIndexKeys(std::uint16_t propId) const;
+  // The same, always asked of the key index.
+  bool ReadNoIndexKeys(std::uint16_t propId) const;
   // Messages with a list text (";" between entries) of `tag` holding the
   // entry `entry` (without regard to case), found through the property
   // index's entry keys: (position, id) in the folder's order. Entries longer

@@ -546,6 +546,7 @@ std::optional<std::optional<PropTag>> Store::KeptFirstTag(ObjectId folder, std::
   if (firstTags_.empty()) return std::nullopt;
   if (DataVersion() != firstTagsVersion_) {
     firstTags_.clear();
+    noIndexKeys_.clear();
     return std::nullopt;
   }
   auto it = firstTags_.find({folder, propId, associated});
@@ -560,9 +561,34 @@ void Store::KeepFirstTag(ObjectId folder, std::uint16_t propId, bool associated,
   const std::int64_t version = DataVersion();
   if (version != firstTagsVersion_) {
     firstTags_.clear();
+    noIndexKeys_.clear();
     firstTagsVersion_ = version;
   }
   firstTags_[{folder, propId, associated}] = tag;
+}
+
+std::optional<bool> Store::KeptNoIndexKeys(ObjectId folder, std::uint16_t propId) {
+  if (noIndexKeys_.empty()) return std::nullopt;
+  if (DataVersion() != firstTagsVersion_) {
+    firstTags_.clear();
+    noIndexKeys_.clear();
+    return std::nullopt;
+  }
+  auto it = noIndexKeys_.find({folder, propId});
+  if (it == noIndexKeys_.end()) return std::nullopt;
+  return it->second;
+}
+
+void Store::KeepNoIndexKeys(ObjectId folder, std::uint16_t propId, bool none) {
+  // As KeepFirstTag: an answer read inside a transaction is not kept.
+  if (db_->InTransaction()) return;
+  const std::int64_t version = DataVersion();
+  if (version != firstTagsVersion_) {
+    firstTags_.clear();
+    noIndexKeys_.clear();
+    firstTagsVersion_ = version;
+  }
+  noIndexKeys_[{folder, propId}] = none;
 }
 
 const std::vector<Store::TextKey>* Store::KeptTextKeys(ObjectId folder, PropTag tag, bool associated) {
@@ -668,12 +694,16 @@ void Store::ContentsChanged(ObjectId folder) {
   if (folder == 0) {
     ++allFoldersChanges_;
     firstTags_.clear();
+    noIndexKeys_.clear();
     return;
   }
   ++folderChanges_[folder];
   for (auto it = firstTags_.lower_bound({folder, 0, false});
        it != firstTags_.end() && std::get<0>(it->first) == folder;) {
     it = firstTags_.erase(it);
+  }
+  for (auto it = noIndexKeys_.lower_bound({folder, 0}); it != noIndexKeys_.end() && it->first.first == folder;) {
+    it = noIndexKeys_.erase(it);
   }
 }
 

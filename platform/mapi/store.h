@@ -333,6 +333,12 @@ class Store : public std::enable_shared_from_this<Store> {
   // connection commits. Nothing when nothing is kept.
   std::optional<std::optional<PropTag>> KeptFirstTag(ObjectId folder, std::uint16_t propId, bool associated);
   void KeepFirstTag(ObjectId folder, std::uint16_t propId, bool associated, std::optional<PropTag> tag);
+  // What Folder::HasNoIndexKeys found, kept and dropped with FirstStoredTag's
+  // answers (the keys of a folder change only where its contents do): a
+  // batch of addresses asks the same fields of the same folders at every
+  // filter. Nothing when nothing is kept.
+  std::optional<bool> KeptNoIndexKeys(ObjectId folder, std::uint16_t propId);
+  void KeepNoIndexKeys(ObjectId folder, std::uint16_t propId, bool none);
   // The index keys of a text property of a folder's live messages (its
   // whole values and its list entries), for Folder::FindByTextFragment to
   // search in memory: every search of a fragment reads the same few keys.
@@ -457,6 +463,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // Folder::FirstStoredTag's answers by (folder, property id, hidden), and
   // the data version they were read at.
   std::map<std::tuple<ObjectId, std::uint16_t, bool>, std::optional<PropTag>> firstTags_;
+  // Folder::HasNoIndexKeys's answers by (folder, property id), read at the
+  // same data version.
+  std::map<std::pair<ObjectId, std::uint16_t>, bool> noIndexKeys_;
   // What FolderStamp counts: the changes told of each folder's contents,
   // and of every folder's at once.
   std::map<ObjectId, std::uint64_t> folderChanges_;

@@ -14,6 +14,7 @@
 #include "platform/mapi/store.h"
 #include "platform/mapi/table.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/sqlite/transaction.h"
 
 namespace qv::mapi {
 namespace {
@@ -109,6 +110,73 @@ TEST(OrOfAbsentProperty, ListsWhatTestingEveryMessageListsAsMessagesGainThePrope
     }
   }
   EXPECT_FALSE(OrListed(contacts, false).empty());
+}
+
+// The store keeps the probe's answer: it is what the key index answers
+// after every write that can give a folder the property or take it away,
+// asked once before the write (so an answer is kept) and twice after.
+TEST(OrOfAbsentProperty, TheKeptProbeAnswersWhatTheKeyIndexAnswers) {
+  testing::TempDir dir;
+  const std::string path = dir.File("probe.qvstore");
+  StorePtr mine = Store::Create(path, StoreKind::Mailbox);
+  FolderPtr contacts = mine->GetDefaultFolder(DefaultFolder::Contacts);
+  FolderPtr other = mine->GetDefaultFolder(DefaultFolder::Inbox);
+  StorePtr theirs = Store::Open(path);
+  const MessagePtr plain = OrMessage(*contacts, {{kOrFirstAddress, "a@x.test"}});
+  const std::vector<PropTag> asked{kOrFirstAddress, kOrSecondAddress, kOrThirdAddress};
+  auto check = [&](const char* what) {
+    for (const FolderPtr& folder : {contacts, other}) {
+      for (const PropTag tag : asked) {
+        const bool read = folder->ReadNoIndexKeys(IdOf(tag));
+        EXPECT_EQ(folder->HasNoIndexKeys(IdOf(tag)), read) << what << ", " << folder->Name() << ", " << std::hex << tag;
+        EXPECT_EQ(folder->HasNoIndexKeys(IdOf(tag)), read) << what << ", asked again";
+      }
+    }
+  };
+  MessagePtr holder;
+  struct ProbeStep {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<ProbeStep> steps = {
+      {"a message given the second address here", [&] { holder = OrMessage(*contacts, {{kOrSecondAddress, "b@x.test"}}); }},
+      {"the holder moved into another folder", [&] { holder->MoveTo(*other); }},
+      {"another message given the second address by another connection",
+       [&] {
+         const MessagePtr theirs1 = theirs->OpenMessage(plain->EntryId());
+         theirs1->Set(kOrSecondAddress, PropValue::String("c@x.test"));
+         theirs1->SaveChanges();
+       }},
+      {"the second address taken away by another connection",
+       [&] {
+         const MessagePtr theirs1 = theirs->OpenMessage(plain->EntryId());
+         theirs1->DeleteProp(kOrSecondAddress);
+         theirs1->SaveChanges();
+       }},
+      {"the moved holder deleted for good", [&] { mine->OpenMessage(holder->EntryId())->Delete(DeleteMode::Hard); }},
+      {"a hidden item given the third address", [&] { OrMessage(*contacts, {{kOrThirdAddress, "a@x.test"}}, true); }},
+      {"the third address given in a unit that is undone, asked inside it",
+       [&] {
+         sql::Transaction unit(mine->Db());
+         OrMessage(*other, {{kOrThirdAddress, "z@x.test"}});
+         check("inside the undone unit");
+       }},
+      {"the first address taken away in a unit that is committed",
+       [&] {
+         sql::Transaction unit(mine->Db());
+         const MessagePtr m = mine->OpenMessage(plain->EntryId());
+         m->DeleteProp(kOrFirstAddress);
+         m->SaveChanges();
+         unit.Commit();
+       }},
+  };
+  check("at the start");
+  for (const auto& step : steps) {
+    step.change();
+    check(step.what);
+  }
+  EXPECT_FALSE(contacts->HasNoIndexKeys(IdOf(kOrThirdAddress)));
+  EXPECT_TRUE(contacts->HasNoIndexKeys(IdOf(kOrFirstAddress)));
 }
 
 }  // namespace
