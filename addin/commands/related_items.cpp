@@ -125,12 +125,14 @@ void RelatedItems::Run(DispatchClick& dispatch) {
       Try([&] {
         if (m >= aliases.size() || aliases[m] != alias) return;
         if (!keepsEntries) return;
-        const std::string name = n_.session.DisplayName(message);
-        const std::string entry = name + ";" + GetMember(message, "ID").ToString() + ";" + found.storeId;
+        RelatedItemsSession::ListedMessage named = n_.session.Listed(message);
+        std::string entry;
+        entry.reserve(named.name.size() + named.id.size() + found.storeId.size() + 2);
+        entry.append(named.name).append(1, ';').append(named.id).append(1, ';').append(found.storeId);
         // The same item reached through a second link is listed once.
         if (!listed.insert(entry).second) return;
         entries->Add(Variant(entry), entry);
-        names.push_back(name);
+        names.push_back(std::move(named.name));
       });
     }
   }

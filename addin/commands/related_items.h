@@ -67,6 +67,18 @@ class RelatedItemsSession {
   virtual void DoEvents() = 0;
   // The name a found message is listed under (RelatedDisplayName).
   virtual std::string DisplayName(const Variant& message);
+  // A found message's name (DisplayName) and its ID, the first two parts of
+  // its entry, read in that order.
+  struct ListedMessage {
+    std::string name;
+    std::string id;
+  };
+  virtual ListedMessage Listed(const Variant& message) {
+    ListedMessage listed;
+    listed.name = DisplayName(message);
+    listed.id = GetMember(message, "ID").ToString();
+    return listed;
+  }
   // One read transaction for the stores the searches read, held while the
   // handle lives; null where there is none to hold.
   virtual std::shared_ptr<void> HoldReads(const Variant& item) {

@@ -8,14 +8,17 @@
 
 #include "addin/folders/folder_lookups.h"
 #include "addin/folders/folder_model.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/trace_execution.h"
+#include "addin/stores/session_reads.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/source.h"
 #include "platform/mapi/store.h"
+#include "platform/sqlite/connection.h"
 
 namespace qv::folders {
 
@@ -60,19 +63,38 @@ std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const st
   // was found to name an alias itself. An item whose folder names none may
   // take the alias of the window it is open in, so it is never shared.
   std::unordered_map<std::string, std::string> settled;
+  // What an earlier ask kept stands only under the same root folder, read
+  // once for the whole list.
+  std::optional<bool> keptStands;
+  auto keptRootStands = [&] {
+    if (!keptStands) {
+      FolderClassServices& services = model_.Services();
+      const std::string rootId =
+          services.objects.ClientObject.HoldsObject() ? runtime::StoredEntryID(stores::QuorvelFolderOf(services.objects))
+                                                      : std::string();
+      if (rootId != keptRootId_) {
+        keptByFolderRow_.clear();
+        keptRootId_ = rootId;
+      }
+      keptStands = !rootId.empty();
+    }
+    return *keptStands;
+  };
   for (const Variant& item : items) {
     std::string folderId;
+    mapi::MessagePtr stored;
     if (TypeNameOf(item) == "Message") {
       // A stored message names its folder by the store and the folder's
       // row, which tell folders apart as their entry ids do: asking each
       // message's FolderID opened its folder and wrote the id as hex.
       auto* source = dynamic_cast<mapi::MessageSource*>(item.AsObject().get());
-      const mapi::MessagePtr stored = source ? source->SourceMessage() : nullptr;
+      stored = source ? source->SourceMessage() : nullptr;
       if (stored && stored->ParentId() != 0) {
         folderId = std::to_string(reinterpret_cast<std::uintptr_t>(stored->GetStore().get()));
         folderId += '/';
         folderId += std::to_string(stored->ParentId());
       } else {
+        stored = nullptr;
         Try([&] { folderId = GetMember(item, "FolderID").ToString(); });
       }
     }
@@ -85,10 +107,32 @@ std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const st
       aliases.push_back(known->second);
       continue;
     }
+    const std::pair<const mapi::Store*, std::int64_t> row{stored ? stored->GetStore().get() : nullptr,
+                                                          stored ? stored->ParentId() : 0};
+    std::optional<mapi::Store::ContentsStamp> before;
+    if (stored && keptRootStands()) {
+      mapi::Store& store = *stored->GetStore();
+      before = store.Stamp();
+      auto kept = keptByFolderRow_.find(row);
+      if (kept != keptByFolderRow_.end()) {
+        if (kept->second.store.lock() == stored->GetStore() && kept->second.stamp == *before) {
+          settled.emplace(folderId, kept->second.alias);
+          aliases.push_back(kept->second.alias);
+          continue;
+        }
+        keptByFolderRow_.erase(kept);
+      }
+      // Worked out inside a unit of work, the answer may stand on rows that
+      // are then undone.
+      if (store.Db().InTransaction()) before.reset();
+    }
     std::string alias = GetFolderAliasByItem(item);
     std::string folderAlias;
     Try([&] { folderAlias = GetAliasByFolder(GetMember(item, "Parent")); });
-    if (!folderAlias.empty()) settled.emplace(folderId, alias);
+    if (!folderAlias.empty()) {
+      settled.emplace(folderId, alias);
+      if (before) keptByFolderRow_[row] = KeptFolderRowAlias{stored->GetStore(), *before, alias};
+    }
     aliases.push_back(std::move(alias));
   }
   return aliases;

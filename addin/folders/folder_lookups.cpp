@@ -85,7 +85,10 @@ std::string FolderLookupsByFolder::GetAliasByFolder(const Variant& given) {
 
   const std::string rootId = runtime::StoredEntryID(stores::QuorvelFolderOf(services.objects));
   if (rootId != cacheRootId_) {
-    if (!cacheRootId_.empty()) cache_.clear();
+    if (!cacheRootId_.empty()) {
+      cache_.clear();
+      keptByFolderRow_.clear();
+    }
     cacheRootId_ = rootId;
   }
 

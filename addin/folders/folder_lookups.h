@@ -4,8 +4,11 @@
 // class, its parent folder and the alias of the folder directly below the
 // root above it. None raises to its caller.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "addin/folders/folder_class.h"
@@ -13,6 +16,7 @@
 #include "addin/runtime/open_items.h"
 #include "addin/stores/store_classification.h"
 #include "platform/automation/variant.h"
+#include "platform/mapi/store.h"
 
 namespace qv::folders {
 
@@ -58,7 +62,12 @@ class FolderLookupsByFolder {
   // CDO messages of few folders (a search's answer): the answer for a
   // message whose folder names an alias of its own depends on that folder
   // alone, so it is worked out once per folder; any other item is asked on
-  // its own.
+  // its own. A stored message's folder's answer is also kept for the next
+  // ask while its store reads as it did (the store's stamp: any write of
+  // this store object, an undone one too, and any commit of another
+  // connection drop it), the root folder is the same and the aliases by
+  // folder are not forgotten; one worked out inside a unit of work is not
+  // kept. A list that clicks again over the same messages asks no folder.
   std::vector<std::string> GetFolderAliasesByItems(const std::vector<Variant>& items);
   // The FolderPath the class of the item's folder holds (an empty one is not
   // worked out). A failure is shown ("GetFolderPathByItem - ...") and gives
@@ -95,7 +104,12 @@ class FolderLookupsByFolder {
   std::size_t CachedFolders() const { return cache_.size(); }
   // Forgets every folder's alias: the folder set was read again (another
   // user may have given a folder another class).
-  void ForgetCachedAliases() { cache_.clear(); }
+  void ForgetCachedAliases() {
+    cache_.clear();
+    keptByFolderRow_.clear();
+  }
+  // The folders whose answer GetFolderAliasesByItems keeps (for the tests).
+  std::size_t KeptFolderRows() const { return keptByFolderRow_.size(); }
 
  private:
   std::string ScanFolderSet(const std::string& id, bool publicStore);
@@ -110,6 +124,15 @@ class FolderLookupsByFolder {
   // Folder ID to alias; an empty alias marks a mailbox folder of no class.
   std::unordered_map<std::string, std::string> cache_;
   std::string cacheRootId_;
+  // GetFolderAliasesByItems' answers by a stored message's store and folder
+  // row, with the store's stamp taken before the answer was worked out.
+  struct KeptFolderRowAlias {
+    std::weak_ptr<mapi::Store> store;
+    mapi::Store::ContentsStamp stamp;
+    std::string alias;
+  };
+  std::map<std::pair<const mapi::Store*, std::int64_t>, KeptFolderRowAlias> keptByFolderRow_;
+  std::string keptRootId_;
 };
 
 // A public folder's ID as its cached copies share it: character 43 set to

@@ -9,6 +9,8 @@
 #include "addin/stores/folder_set_view.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/try.h"
+#include "platform/cdo/message.h"
+#include "platform/mapi/entryid.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
 #include "platform/mapi/source.h"
@@ -78,6 +80,23 @@ std::string RelatedNameOfStored(const Variant& message) {
   std::string name = stored->GetString(mapi::tags::PR_DISPLAY_NAME);
   if (name.empty()) name = GetMember(message, "Subject").ToString();
   return name;
+}
+
+commands::RelatedItemsSession::ListedMessage RelatedListedOfStored(const Variant& message) {
+  // A CDO message's Subject and ID are its stored message's subject and
+  // entry id: read here without a call by name and its Variant each.
+  auto* cdoMessage = message.HoldsObject() ? dynamic_cast<cdo::Message*>(message.AsObject().get()) : nullptr;
+  commands::RelatedItemsSession::ListedMessage listed;
+  if (!cdoMessage) {
+    listed.name = RelatedNameOfStored(message);
+    listed.id = GetMember(message, "ID").ToString();
+    return listed;
+  }
+  const mapi::MessagePtr& stored = cdoMessage->Msg();
+  listed.name = stored->GetString(mapi::tags::PR_DISPLAY_NAME);
+  if (listed.name.empty()) listed.name = stored->GetString(mapi::tags::PR_SUBJECT);
+  listed.id = mapi::ToHex(stored->EntryId());
+  return listed;
 }
 
 std::string SessionItemPageCommands::TabFolderAlias(const Variant& tabPages) {

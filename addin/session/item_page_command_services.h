@@ -35,6 +35,9 @@ namespace qv::session {
 // commands::RelatedDisplayName of a found store message, read from the
 // message without raising for a missing display name.
 std::string RelatedNameOfStored(const Variant& message);
+// RelatedNameOfStored and the ID of a found message; a CDO message's are
+// read from its stored message, without the calls by name.
+commands::RelatedItemsSession::ListedMessage RelatedListedOfStored(const Variant& message);
 
 struct ItemPageCommandParts {
   modQVL::ExecutionLog& tracer;
@@ -72,6 +75,7 @@ class SessionItemPageCommands final : public commands::LinkedActivitySession,
   void DoEvents() override { p_.families.DoEvents(Variant::Missing()); }
   std::shared_ptr<void> HoldReads(const Variant& item) override { return outlook::HoldProfileReads(item); }
   std::string DisplayName(const Variant& message) override;
+  ListedMessage Listed(const Variant& message) override { return RelatedListedOfStored(message); }
   std::string FolderAliasByItem(const Variant& item) override { return p_.itemAliases.GetFolderAliasByItem(item); }
   std::vector<std::string> FolderAliasesByItems(const std::vector<Variant>& items) override {
     return p_.itemAliases.GetFolderAliasesByItems(items);

@@ -310,6 +310,9 @@ TEST_F(AssociationQueriesTest, ARelatedMessageIsNamedFromTheStoreAsItsFieldsName
     for (long i = 1; i <= GetMember(found, "Count").ToLong(); ++i) {
       const Variant message = CallMember(found, "Item", {Variant::Long(i)});
       EXPECT_EQ(RelatedNameOfStored(message), commands::RelatedDisplayName(message)) << alias << " " << i;
+      const commands::RelatedItemsSession::ListedMessage listed = RelatedListedOfStored(message);
+      EXPECT_EQ(listed.name, commands::RelatedDisplayName(message)) << alias << " " << i;
+      EXPECT_EQ(listed.id, GetMember(message, "ID").ToString()) << alias << " " << i;
       names.push_back(RelatedNameOfStored(message));
     }
   }
