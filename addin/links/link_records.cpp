@@ -1,5 +1,6 @@
 #include "addin/links/link_records.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "addin/links/item_lookup.h"
@@ -28,9 +29,30 @@ constexpr std::size_t kSummaryBytesKept = std::size_t{16} << 20;
 
 }  // namespace
 
-LinkRecordsetRead LinkRecords::ReadLinksRecordset(const Variant& item) {
+std::string LinkRecords::StoredLinksText(const Variant& item) {
   std::string text;
   if (item.HoldsObject()) Try([&] { text = n_.fields.FormFieldValue(item, kLinksRecordsetField, false).Text(); });
+  return text;
+}
+
+LinkRecordsetRead LinkRecords::ReadLinksRecordset(const Variant& item) {
+  return ReadLinkRecordsetText(StoredLinksText(item));
+}
+
+LinkRecordsetRead LinkRecords::RecordsetOfText(const std::string& text) {
+  if (!keyRun_.Active()) {
+    written_.clear();
+    writtenBytes_ = 0;
+  } else if (auto kept = written_.find(text); kept != written_.end()) {
+    // The text is what this recordset saved itself as, so it reads back
+    // as the recordset itself.
+    LinkRecordsetRead read;
+    read.stored = StoredLinks::Read;
+    read.recordset = std::move(kept->second);
+    writtenBytes_ -= std::min(writtenBytes_, kept->first.size());
+    written_.erase(kept);
+    return read;
+  }
   return ReadLinkRecordsetText(text);
 }
 
@@ -79,7 +101,7 @@ Variant LinkRecords::GetLinkedItemByID(ado::Recordset& recordset, const std::str
 
 LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entryId) {
   if (entryId.empty() || !item.HoldsObject()) return LinkUpdate::Unchanged;
-  LinkRecordsetRead read = ReadLinksRecordset(item);
+  LinkRecordsetRead read = RecordsetOfText(StoredLinksText(item));
   if (read.stored == StoredLinks::Unreadable) {
     ReportUnreadable(item, read.problem);
     return LinkUpdate::StoredLinksUnreadable;
@@ -94,7 +116,19 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
     recordset.Update();
   });
   if (!added) return LinkUpdate::Unchanged;
-  SaveLinksRecordset(item, recordset);
+  std::string text;
+  // A recordset that cannot be read back as text leaves "qvRS" as it is
+  // rather than emptying it.
+  if (Try([&] { text = LinkRecordsetText(recordset); })) {
+    n_.fields.WriteUserProperty(item, kLinksRecordsetField, Variant(text));
+    if (keyRun_.Active() && !text.empty() && text.size() <= kLinkRecordsetMaxText) {
+      if (writtenBytes_ + text.size() > kSummaryBytesKept) {
+        written_.clear();
+        writtenBytes_ = 0;
+      }
+      if (written_.insert_or_assign(text, read.recordset).second) writtenBytes_ += text.size();
+    }
+  }
   Try([&] {
     const std::string key = LinkedSearchKey(entryId);
     if (key.empty()) return;

@@ -141,11 +141,23 @@ class LinkRecords {
   // stores do can make a kept one wrong.
   StoredLinksSummary SummaryOf(const Variant& item);
   void ReportUnreadable(const Variant& item, const std::string& problem);
+  // "qvRS" as the item's field access reads it (the empty text when it
+  // cannot be read).
+  std::string StoredLinksText(const Variant& item);
+  // The recordset of a stored text: during a run of links, the one whose
+  // text this object wrote last (a company gains a link on every row of its
+  // contacts, and each addition read back as XML the text it had just
+  // written); else read from the text.
+  LinkRecordsetRead RecordsetOfText(const std::string& text);
 
   LinkRecordNeighbours n_;
   LinkedKeyRun keyRun_;
   std::unordered_map<std::string, StoredLinksSummary> summaries_;
   std::size_t summaryBytes_ = 0;
+  // By the text each was written as; taken out when used, so no two
+  // additions share one.
+  std::unordered_map<std::string, std::shared_ptr<ado::Recordset>> written_;
+  std::size_t writtenBytes_ = 0;
 };
 
 }  // namespace qv::links
