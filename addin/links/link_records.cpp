@@ -61,8 +61,7 @@ std::shared_ptr<ado::Recordset> LinkRecords::GetLinksRecordset(const Variant& it
 }
 
 LinkRecords::StoredLinksSummary LinkRecords::SummaryOf(const Variant& item) {
-  std::string text;
-  if (item.HoldsObject()) Try([&] { text = n_.fields.FormFieldValue(item, kLinksRecordsetField, false).Text(); });
+  std::string text = StoredLinksText(item);
   if (!keyRun_.Active()) {
     summaries_.clear();
     summaryBytes_ = 0;
@@ -72,15 +71,17 @@ LinkRecords::StoredLinksSummary LinkRecords::SummaryOf(const Variant& item) {
   LinkRecordsetRead read = ReadLinkRecordsetText(text);
   StoredLinksSummary summary{read.stored, read.problem, {}};
   Try([&] { summary.ids = LinkRowEntryIds(*read.recordset); });
-  if (keyRun_.Active()) {
-    if (summaryBytes_ + text.size() > kSummaryBytesKept) {
-      summaries_.clear();
-      summaryBytes_ = 0;
-    }
-    summaryBytes_ += text.size();
-    summaries_.emplace(std::move(text), summary);
-  }
+  if (keyRun_.Active()) KeepSummary(std::move(text), summary);
   return summary;
+}
+
+void LinkRecords::KeepSummary(std::string text, const StoredLinksSummary& summary) {
+  if (summaryBytes_ + text.size() > kSummaryBytesKept) {
+    summaries_.clear();
+    summaryBytes_ = 0;
+  }
+  const std::size_t size = text.size();
+  if (summaries_.insert_or_assign(std::move(text), summary).second) summaryBytes_ += size;
 }
 
 std::vector<std::string> LinkRecords::LinkedEntryIDs(const Variant& item) { return SummaryOf(item).ids; }
@@ -127,6 +128,11 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
         writtenBytes_ = 0;
       }
       if (written_.insert_or_assign(text, read.recordset).second) writtenBytes_ += text.size();
+      // The questions that only read the links (whether one exists, the
+      // rebuild's list) come next for this text: they get the summary the
+      // recordset it was made from gives, as reading it back would.
+      StoredLinksSummary summary{StoredLinks::Read, {}, {}};
+      if (Try([&] { summary.ids = LinkRowEntryIds(recordset); })) KeepSummary(text, summary);
     }
   }
   Try([&] {

@@ -140,6 +140,8 @@ class LinkRecords {
   // once while the run lasts. It depends on the text alone, so nothing the
   // stores do can make a kept one wrong.
   StoredLinksSummary SummaryOf(const Variant& item);
+  // Kept for the rest of the run (all let go of when they grow too big).
+  void KeepSummary(std::string text, const StoredLinksSummary& summary);
   void ReportUnreadable(const Variant& item, const std::string& problem);
   // "qvRS" as the item's field access reads it (the empty text when it
   // cannot be read).

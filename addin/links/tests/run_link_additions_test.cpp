@@ -1,6 +1,7 @@
 // Links added by EntryID during a run of links (which takes up again the
-// recordset it last wrote instead of reading its text back) leave the same
-// "qvRS" and "qvLinks" as links added without a run: link after link, with
+// recordset it last wrote instead of reading its text back, and sums up the
+// text it wrote from that recordset) leave the same "qvRS", "qvLinks" and
+// linked EntryIDs as links added without a run: link after link, with
 // an EntryID held already or in another case, after another writer removed
 // a link or wrote other text in between, from text no run wrote, for two
 // items of the same links, and after the run has ended.
@@ -40,6 +41,9 @@ class RunLinkAdditionsTest : public AssociationItemsTest {
   void ExpectSame(const std::string& when) {
     EXPECT_EQ(Stored(inRun, kLinksRecordsetField), Stored(plain, kLinksRecordsetField)) << when;
     EXPECT_EQ(Stored(inRun, kLinkListField), Stored(plain, kLinkListField)) << when;
+    // The run's summary of what it wrote is the one reading it gives.
+    EXPECT_EQ(runRecords.LinkedEntryIDs(inRun), records.LinkedEntryIDs(plain)) << when;
+    EXPECT_EQ(runRecords.StoredLinksReadable(inRun), records.StoredLinksReadable(plain)) << when;
   }
 
   // One addition to each item: the run's records to the one, the plain
