@@ -1,5 +1,6 @@
 #include "addin/links/link_records.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "addin/links/item_lookup.h"
@@ -28,9 +29,30 @@ constexpr std::size_t kSummaryBytesKept = std::size_t{16} << 20;
 
 }  // namespace
 
-LinkRecordsetRead LinkRecords::ReadLinksRecordset(const Variant& item) {
+std::string LinkRecords::StoredLinksText(const Variant& item) {
   std::string text;
   if (item.HoldsObject()) Try([&] { text = n_.fields.FormFieldValue(item, kLinksRecordsetField, false).Text(); });
+  return text;
+}
+
+LinkRecordsetRead LinkRecords::ReadLinksRecordset(const Variant& item) {
+  return ReadLinkRecordsetText(StoredLinksText(item));
+}
+
+LinkRecordsetRead LinkRecords::RecordsetOfText(const std::string& text) {
+  if (!keyRun_.Active()) {
+    written_.clear();
+    writtenBytes_ = 0;
+  } else if (auto kept = written_.find(text); kept != written_.end()) {
+    // The text is what this recordset saved itself as, so it reads back
+    // as the recordset itself.
+    LinkRecordsetRead read;
+    read.stored = StoredLinks::Read;
+    read.recordset = std::move(kept->second);
+    writtenBytes_ -= std::min(writtenBytes_, kept->first.size());
+    written_.erase(kept);
+    return read;
+  }
   return ReadLinkRecordsetText(text);
 }
 
@@ -39,8 +61,7 @@ std::shared_ptr<ado::Recordset> LinkRecords::GetLinksRecordset(const Variant& it
 }
 
 LinkRecords::StoredLinksSummary LinkRecords::SummaryOf(const Variant& item) {
-  std::string text;
-  if (item.HoldsObject()) Try([&] { text = n_.fields.FormFieldValue(item, kLinksRecordsetField, false).Text(); });
+  std::string text = StoredLinksText(item);
   if (!keyRun_.Active()) {
     summaries_.clear();
     summaryBytes_ = 0;
@@ -50,15 +71,17 @@ LinkRecords::StoredLinksSummary LinkRecords::SummaryOf(const Variant& item) {
   LinkRecordsetRead read = ReadLinkRecordsetText(text);
   StoredLinksSummary summary{read.stored, read.problem, {}};
   Try([&] { summary.ids = LinkRowEntryIds(*read.recordset); });
-  if (keyRun_.Active()) {
-    if (summaryBytes_ + text.size() > kSummaryBytesKept) {
-      summaries_.clear();
-      summaryBytes_ = 0;
-    }
-    summaryBytes_ += text.size();
-    summaries_.emplace(std::move(text), summary);
-  }
+  if (keyRun_.Active()) KeepSummary(std::move(text), summary);
   return summary;
+}
+
+void LinkRecords::KeepSummary(std::string text, const StoredLinksSummary& summary) {
+  if (summaryBytes_ + text.size() > kSummaryBytesKept) {
+    summaries_.clear();
+    summaryBytes_ = 0;
+  }
+  const std::size_t size = text.size();
+  if (summaries_.insert_or_assign(std::move(text), summary).second) summaryBytes_ += size;
 }
 
 std::vector<std::string> LinkRecords::LinkedEntryIDs(const Variant& item) { return SummaryOf(item).ids; }
@@ -79,7 +102,7 @@ Variant LinkRecords::GetLinkedItemByID(ado::Recordset& recordset, const std::str
 
 LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entryId) {
   if (entryId.empty() || !item.HoldsObject()) return LinkUpdate::Unchanged;
-  LinkRecordsetRead read = ReadLinksRecordset(item);
+  LinkRecordsetRead read = RecordsetOfText(StoredLinksText(item));
   if (read.stored == StoredLinks::Unreadable) {
     ReportUnreadable(item, read.problem);
     return LinkUpdate::StoredLinksUnreadable;
@@ -94,7 +117,24 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
     recordset.Update();
   });
   if (!added) return LinkUpdate::Unchanged;
-  SaveLinksRecordset(item, recordset);
+  std::string text;
+  // A recordset that cannot be read back as text leaves "qvRS" as it is
+  // rather than emptying it.
+  if (Try([&] { text = LinkRecordsetText(recordset); })) {
+    n_.fields.WriteUserProperty(item, kLinksRecordsetField, Variant(text));
+    if (keyRun_.Active() && !text.empty() && text.size() <= kLinkRecordsetMaxText) {
+      if (writtenBytes_ + text.size() > kSummaryBytesKept) {
+        written_.clear();
+        writtenBytes_ = 0;
+      }
+      if (written_.insert_or_assign(text, read.recordset).second) writtenBytes_ += text.size();
+      // The questions that only read the links (whether one exists, the
+      // rebuild's list) come next for this text: they get the summary the
+      // recordset it was made from gives, as reading it back would.
+      StoredLinksSummary summary{StoredLinks::Read, {}, {}};
+      if (Try([&] { summary.ids = LinkRowEntryIds(recordset); })) KeepSummary(text, summary);
+    }
+  }
   Try([&] {
     const std::string key = LinkedSearchKey(entryId);
     if (key.empty()) return;

@@ -140,12 +140,26 @@ class LinkRecords {
   // once while the run lasts. It depends on the text alone, so nothing the
   // stores do can make a kept one wrong.
   StoredLinksSummary SummaryOf(const Variant& item);
+  // Kept for the rest of the run (all let go of when they grow too big).
+  void KeepSummary(std::string text, const StoredLinksSummary& summary);
   void ReportUnreadable(const Variant& item, const std::string& problem);
+  // "qvRS" as the item's field access reads it (the empty text when it
+  // cannot be read).
+  std::string StoredLinksText(const Variant& item);
+  // The recordset of a stored text: during a run of links, the one whose
+  // text this object wrote last (a company gains a link on every row of its
+  // contacts, and each addition read back as XML the text it had just
+  // written); else read from the text.
+  LinkRecordsetRead RecordsetOfText(const std::string& text);
 
   LinkRecordNeighbours n_;
   LinkedKeyRun keyRun_;
   std::unordered_map<std::string, StoredLinksSummary> summaries_;
   std::size_t summaryBytes_ = 0;
+  // By the text each was written as; taken out when used, so no two
+  // additions share one.
+  std::unordered_map<std::string, std::shared_ptr<ado::Recordset>> written_;
+  std::size_t writtenBytes_ = 0;
 };
 
 }  // namespace qv::links
