@@ -218,6 +218,10 @@ class CdoState {
   virtual Variant Session() const = 0;
   // Recomputes the online flag from the client and answers it.
   virtual bool OnLine() = 0;
+  // The program-wide MAPIUtils the wrapper holds, or null for a wrapper that
+  // keeps none. The tracer asks after every traced call: a virtual call in
+  // place of a cross-cast from this interface to the wrapper's class.
+  virtual const Variant* HeldMAPIUtils() const { return nullptr; }
 };
 
 }  // namespace qv::runtime

@@ -292,8 +292,8 @@ Variant MAPIUtils(const runtime::SessionObjects& objects) {
 }
 
 bool HoldsMAPIUtils(const runtime::SessionObjects& objects) {
-  const auto* cdo = dynamic_cast<const clsCDO*>(objects.CDO.get());
-  return cdo != nullptr && cdo->MAPIUtils().HoldsObject();
+  const Variant* utils = objects.CDO ? objects.CDO->HeldMAPIUtils() : nullptr;
+  return utils != nullptr && utils->HoldsObject();
 }
 
 }  // namespace stores

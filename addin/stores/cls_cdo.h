@@ -55,6 +55,7 @@ class clsCDO : public Object, public runtime::CdoState {
   bool Active() const { return session_.HoldsObject(); }
   // The program-wide MAPIUtils, Nothing before the first logon.
   const Variant& MAPIUtils() const { return mapiUtils_; }
+  const Variant* HeldMAPIUtils() const override { return &mapiUtils_; }
   const std::string& CurrentUser() const { return currentUser_; }
   void SetCurrentUser(std::string user) { currentUser_ = std::move(user); }
   // The StoreID of the store that holds the root folder.

@@ -18,12 +18,12 @@ void StoreServices::CleanupMAPIUtils() {
   // cleaned up directly, anything else in its place by name as before.
   // Looked at in place, not copied: a copy of the clsCDO and its MAPIUtils
   // at every traced call added up to a share of a session's start.
-  const auto* cdo = dynamic_cast<const clsCDO*>(objects_.CDO.get());
-  if (cdo == nullptr) {
+  const Variant* held = objects_.CDO ? objects_.CDO->HeldMAPIUtils() : nullptr;
+  if (held == nullptr) {
     CallMember(Variant::Nothing(), "Cleanup");
     return;
   }
-  const Variant& utils = cdo->MAPIUtils();
+  const Variant& utils = *held;
   if (auto* own = dynamic_cast<redemption::MAPIUtils*>(utils.HoldsObject() ? utils.AsObject().get() : nullptr)) {
     own->Cleanup();
     return;
