@@ -17,8 +17,7 @@
 # are most of what a header costs to parse. A precompiled header of a set of
 # includes is used for every header whose own includes, followed to the end,
 # hold all of that set: the header's text then sees exactly what it sees on
-# its own, so nothing is hidden. The files that take one precompiled
-# header go to one compiler together, each its own translation unit.
+# its own, so nothing is hidden.
 #
 # A file that passed before with the same text of every file of the tree it
 # reaches (and the same flags, compiler and outside headers) is not compiled
@@ -207,7 +206,7 @@ printf '%s\n' $headers $sources | awk -v nbases="$bases" -v all="$work/all" \
       e = ""
       for (j = nt; j >= 1; j--)
         if (share[basestr[k] "|" level[k, j]] >= minshare) { e = level[k, j]; break }
-      print file[k] "\t" basestr[k] "\t" tree[k] "\t" whole[k] "\t" e "\t" weight[file[k]]
+      print file[k] "\t" basestr[k] "\t" tree[k] "\t" whole[k] "\t" e
     }
   }' >"$work/plan"
 
@@ -217,29 +216,6 @@ awk -F'\t' '$2 != "" { print $2 }' "$work/plan" | sort -u | awk -v work="$work" 
   n = split($0, inc, / /)
   for (i = 1; i <= n; i++) print "#include " inc[i] > (work "/pch." NR ".h")
 }' >"$work/pchs"
-# A first precompiled header is chained onto the largest other one whose
-# includes its own reach (a base of the tree its base reaches, or the same
-# base without GoogleTest): it then parses only what its base adds, and
-# still holds nothing its includes do not reach. GoogleTest weighs as
-# much as the automation layer's header (about as long to parse).
-awk -F'\t' -v work="$work" '
-  FILENAME == ARGV[1] { weight[$1] = $6; n = split($3, t, " ")
-                        for (i = 1; i <= n; i++) under[$1, t[i]] = 1; next }
-  { id[FNR] = $1; b = $2; g[FNR] = sub(/ ?<gtest\/gtest.h>/, "", b); gsub(/"/, "", b); base[FNR] = b; n = FNR }
-  END {
-    gw = weight["platform/automation/object.h"] + 0
-    for (i = 1; i <= n; i++) {
-      best = 0; top = 0
-      for (j = 1; j <= n; j++) {
-        if (j == i || g[j] > g[i]) continue
-        if (base[j] != "" && base[j] != base[i] && !((base[i], base[j]) in under)) continue
-        if (base[j] == base[i] && g[j] == g[i]) continue
-        w = (base[j] == "" ? 0 : weight[base[j]]) + g[j] * gw
-        if (w > best) { best = w; top = j }
-      }
-      if (top) print id[top] > (work "/pch." id[i] ".on")
-    }
-  }' "$work/plan" "$work/pchs"
 # The second precompiled headers, chained onto the first (pch.N.on names
 # the first, when there is one): numbered after them.
 awk -F'\t' '$5 != "" { print $2 "\t" $5 }' "$work/plan" | sort -u |
@@ -272,12 +248,11 @@ echo "${pch_flags[*]}" >"$work/pch_flags"
 # next) are left out. A compiler without such a line runs as a driver.
 front_end() {
   local out=$1; shift
-  local line args=()
-  # shellcheck disable=SC2046
+  local line
   line=$("$cxx" $(cat "$work/flags") "$@" -### 2>&1 | grep -- '"-cc1"' || true)
   if [ -z "$line" ] || [ "$(printf '%s\n' "$line" | wc -l)" != 1 ]; then : >"$out"; return; fi
   # The line is quoted for a shell, by the compiler itself.
-  eval "args=($line)"
+  eval "local args=($line)"
   local a skip=0
   for a in "${args[@]}"; do
     if [ "$skip" = 1 ]; then skip=0; continue; fi
@@ -302,7 +277,6 @@ compiler() {
   else
     # shellcheck disable=SC2207
     cmd=("$cxx" $(cat "$work/flags"))
-    # shellcheck disable=SC2207
     if [ "$1" = pch ]; then cmd+=($(cat "$work/pch_flags") -x c++-header); else cmd+=(-fsyntax-only -x c++); fi
     pch_opt=(-Xclang -fno-validate-pch)
   fi
@@ -436,24 +410,17 @@ while read -r f id key; do
 done <"$work/todo"
 [ -s "$work/kept" ] && xargs touch <"$work/kept"
 
-# The precompiled headers the files still to check take, with those they
-# are chained onto, made in rounds: a header's own base is made in an
-# earlier round.
-awk '$2 != 0 { print $2 }' "$work/run" | sort -un | while read -r id; do
-  depth=0
-  while :; do
-    echo "$id $depth"
-    [ -f "$work/pch.$id.on" ] || break
-    id=$(cat "$work/pch.$id.on"); depth=$((depth + 1))
-  done
-done >"$work/chain"
-# The round of a header: after every header chained under it.
-awk '{ if (!($1 in r) || $2 > r[$1]) r[$1] = $2 } END { for (i in r) print i, r[i] }' "$work/chain" >"$work/needed"
+# The precompiled headers the files still to check take.
+# The first ones, then those chained onto them.
+awk '$2 != 0 { print $2 }' "$work/run" | sort -un >"$work/needed"
+for id in $(cat "$work/needed"); do
+  if [ -f "$work/pch.$id.on" ]; then cat "$work/pch.$id.on"; fi
+done >>"$work/needed"
 status=0
-for round in $(awk '{ print $2 }' "$work/needed" | sort -rnu); do
-  [ "$status" = 0 ] || break
-  awk -v r="$round" '$2 == r { print $1 }' "$work/needed" | xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1
-done
+sort -un "$work/needed" | while read -r id; do if [ ! -f "$work/pch.$id.on" ]; then echo "$id"; fi; done |
+  xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1
+[ "$status" = 0 ] && { sort -un "$work/needed" | while read -r id; do if [ -f "$work/pch.$id.on" ]; then echo "$id"; fi; done |
+  xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1; }
 # The files still to check, in batches of one precompiled header each: at
 # most STANDALONE_BATCH files (default 24) a batch, and the files of a
 # header shared evenly between as many batches as that needs, so that the
