@@ -17,7 +17,8 @@
 # are most of what a header costs to parse. A precompiled header of a set of
 # includes is used for every header whose own includes, followed to the end,
 # hold all of that set: the header's text then sees exactly what it sees on
-# its own, so nothing is hidden.
+# its own, so nothing is hidden. The files that take one precompiled
+# header go to one compiler together, each its own translation unit.
 #
 # A file that passed before with the same text of every file of the tree it
 # reaches (and the same flags, compiler and outside headers) is not compiled
@@ -248,11 +249,12 @@ echo "${pch_flags[*]}" >"$work/pch_flags"
 # next) are left out. A compiler without such a line runs as a driver.
 front_end() {
   local out=$1; shift
-  local line
+  local line args=()
+  # shellcheck disable=SC2046
   line=$("$cxx" $(cat "$work/flags") "$@" -### 2>&1 | grep -- '"-cc1"' || true)
   if [ -z "$line" ] || [ "$(printf '%s\n' "$line" | wc -l)" != 1 ]; then : >"$out"; return; fi
   # The line is quoted for a shell, by the compiler itself.
-  eval "local args=($line)"
+  eval "args=($line)"
   local a skip=0
   for a in "${args[@]}"; do
     if [ "$skip" = 1 ]; then skip=0; continue; fi
@@ -277,6 +279,7 @@ compiler() {
   else
     # shellcheck disable=SC2207
     cmd=("$cxx" $(cat "$work/flags"))
+    # shellcheck disable=SC2207
     if [ "$1" = pch ]; then cmd+=($(cat "$work/pch_flags") -x c++-header); else cmd+=(-fsyntax-only -x c++); fi
     pch_opt=(-Xclang -fno-validate-pch)
   fi
@@ -374,7 +377,7 @@ check_batch() {
     for i in "${!inputs[@]}"; do
       if ! out=$("${cmd[@]}" "${pch[@]}" "${inputs[$i]}" 2>&1); then
         printf '== %s does not build on its own:\n%s\n' "${files[$i]}" "$out"
-        keys[$i]=-; status=1
+        keys[i]=-; status=1
       fi
     done
   fi
