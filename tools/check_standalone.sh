@@ -17,7 +17,8 @@
 # are most of what a header costs to parse. A precompiled header of a set of
 # includes is used for every header whose own includes, followed to the end,
 # hold all of that set: the header's text then sees exactly what it sees on
-# its own, so nothing is hidden.
+# its own, so nothing is hidden. The files that take one precompiled
+# header go to one compiler together, each its own translation unit.
 #
 # A file that passed before with the same text of every file of the tree it
 # reaches (and the same flags, compiler and outside headers) is not compiled
@@ -237,19 +238,67 @@ fi
 pch_flags=()
 case $("$cxx" --version 2>/dev/null | head -1) in *clang*) pch_flags=(-fpch-instantiate-templates) ;; esac
 echo "${pch_flags[*]}" >"$work/pch_flags"
+# Each compile costs Clang's start besides (its libraries' relocations and
+# pages: about 0.2 s of CPU, a third of a small header's check), so the
+# front end (cc1) is run directly, as the driver would run it, and given
+# many files at once: it compiles each as a translation unit of its own,
+# in turn, with nothing of one kept for the next but the files it has read
+# (docs/build.md, "Files that build on their own"). The driver shows the
+# front end's command line once (-###) for a placeholder input; that input
+# and -disable-free (which leaks each unit's memory, fresh pages for the
+# next) are left out. A compiler without such a line runs as a driver.
+front_end() {
+  local out=$1; shift
+  local line args=()
+  # shellcheck disable=SC2046
+  line=$("$cxx" $(cat "$work/flags") "$@" -### 2>&1 | grep -- '"-cc1"' || true)
+  if [ -z "$line" ] || [ "$(printf '%s\n' "$line" | wc -l)" != 1 ]; then : >"$out"; return; fi
+  # The line is quoted for a shell, by the compiler itself.
+  eval "args=($line)"
+  local a skip=0
+  for a in "${args[@]}"; do
+    if [ "$skip" = 1 ]; then skip=0; continue; fi
+    case $a in
+      -disable-free) ;;
+      -main-file-name|-o) skip=1 ;;
+      "$work"/placeholder.*) ;;
+      *) printf '%s\n' "$a" ;;
+    esac
+  done >"$out"
+}
+: >"$work/placeholder.cpp"; : >"$work/placeholder.h"
+# shellcheck disable=SC2046
+front_end "$work/cc1.check" -fsyntax-only -x c++ "$work/placeholder.cpp"
+# shellcheck disable=SC2046
+front_end "$work/cc1.pch" $(cat "$work/pch_flags") -x c++-header "$work/placeholder.h" -o "$work/placeholder.pch"
+# The command that checks files: the front end, or the driver with the flags.
+compiler() {
+  if [ -s "$work/cc1.$1" ]; then
+    mapfile -t cmd <"$work/cc1.$1"
+    pch_opt=(-fno-validate-pch)
+  else
+    # shellcheck disable=SC2207
+    cmd=("$cxx" $(cat "$work/flags"))
+    # shellcheck disable=SC2207
+    if [ "$1" = pch ]; then cmd+=($(cat "$work/pch_flags") -x c++-header); else cmd+=(-fsyntax-only -x c++); fi
+    pch_opt=(-Xclang -fno-validate-pch)
+  fi
+}
 make_pch() {
-  local on=()
-  [ -f "$work/pch.$1.on" ] && on=(-include-pch "$work/pch.$(cat "$work/pch.$1.on").pch" -Xclang -fno-validate-pch)
+  local cmd pch_opt on=()
+  compiler pch
+  # The header was made moments ago from these very files: checking it
+  # against them again would only cost time.
+  [ -f "$work/pch.$1.on" ] && on=(-include-pch "$work/pch.$(cat "$work/pch.$1.on").pch" "${pch_opt[@]}")
   # A header that fails here fails on its own too: the precompiled header
   # holds it and what its includes reach, nothing more.
   local out
-  # shellcheck disable=SC2046
-  if ! out=$("$cxx" $(cat "$work/flags") $(cat "$work/pch_flags") "${on[@]}" -x c++-header "$work/pch.$1.h" -o "$work/pch.$1.pch" 2>&1); then
+  if ! out=$("${cmd[@]}" "${on[@]}" "$work/pch.$1.h" -o "$work/pch.$1.pch" 2>&1); then
     printf '== %s does not build on its own:\n%s\n' "$(sed -n 's/^#include "\(.*\)"$/\1/p' "$work/pch.$1.h" | paste -sd ' ' -)" "$out"
     return 1
   fi
 }
-export -f make_pch
+export -f make_pch compiler
 export work cxx
 
 # Results kept from earlier checks, as a compiler cache keeps objects: a file
@@ -302,22 +351,40 @@ if [ -n "$cache" ]; then
     awk '{ sub(/^\.\//, "", $2); print $2, $1 }' >"$work/keys"
 fi
 
-check_one() {
-  local f=$1 id=$2 key=$3 pch=()
-  # The header was made moments ago from these very files: checking it
-  # against them again would only cost time.
-  [ "$id" != 0 ] && pch=(-include-pch "$work/pch.$id.pch" -Xclang -fno-validate-pch)
-  local input=(-x c++ "$f")
-  # A header is the whole of a translation unit of its own.
-  case $f in *.h) input=(-x c++ -) ;; esac
-  # shellcheck disable=SC2046
-  if ! out=$(printf '#include "%s"\n' "$f" | "$cxx" $(cat "$work/flags") "${pch[@]}" -fsyntax-only "${input[@]}" 2>&1); then
-    printf '== %s does not build on its own:\n%s\n' "$f" "$out"
-    return 1
+# Checks the files of one line of $work/batches (the number of their
+# precompiled header, 0 for none, then "file key" pairs) in one compiler.
+# Each header is the whole of a translation unit of its own: a file of one
+# line that includes it. When the batch fails, each of its files is checked
+# alone, so that the message names those that fail (after a fatal error the
+# compiler says nothing more of the batch's later files).
+check_batch() {
+  local id=$1 cmd pch_opt pch=() files=() keys=() inputs=() i
+  shift
+  compiler check
+  [ "$id" != 0 ] && pch=(-include-pch "$work/pch.$id.pch" "${pch_opt[@]}")
+  while [ $# -gt 0 ]; do
+    files+=("$1"); keys+=("$2")
+    case $1 in
+      *.h) i=$work/tu/$(printf '%s' "$1" | tr '/' '@').cpp
+           printf '#include "%s"\n' "$1" >"$i"; inputs+=("$i") ;;
+      *) inputs+=("$1") ;;
+    esac
+    shift 2
+  done
+  local out status=0
+  if ! out=$("${cmd[@]}" "${pch[@]}" "${inputs[@]}" 2>&1); then
+    [ ${#inputs[@]} = 1 ] && { printf '== %s does not build on its own:\n%s\n' "${files[0]}" "$out"; return 1; }
+    for i in "${!inputs[@]}"; do
+      if ! out=$("${cmd[@]}" "${pch[@]}" "${inputs[$i]}" 2>&1); then
+        printf '== %s does not build on its own:\n%s\n' "${files[$i]}" "$out"
+        keys[i]=-; status=1
+      fi
+    done
   fi
-  if [ "$key" != - ]; then : >"$cache/$key"; fi
+  for i in "${keys[@]}"; do if [ "$i" != - ]; then : >"$cache/$i"; fi; done
+  return "$status"
 }
-export -f check_one
+export -f check_batch
 export cache
 # Each file with the number of its precompiled header (0: none) and its key;
 # those whose key holds a result are not checked again.
@@ -357,7 +424,24 @@ sort -un "$work/needed" | while read -r id; do if [ ! -f "$work/pch.$id.on" ]; t
   xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1
 [ "$status" = 0 ] && { sort -un "$work/needed" | while read -r id; do if [ -f "$work/pch.$id.on" ]; then echo "$id"; fi; done |
   xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1; }
-[ "$status" = 0 ] && { xargs -r -P "$jobs" -L 1 bash -c 'check_one "$@"' _ <"$work/run" || status=1; }
+# The files still to check, in batches of one precompiled header each: at
+# most STANDALONE_BATCH files (default 24) a batch, and the files of a
+# header shared evenly between as many batches as that needs, so that the
+# jobs end together; the largest batches start first.
+mkdir "$work/tu"
+awk -v most="${STANDALONE_BATCH:-24}" '
+  { n[$2]++; f[$2, n[$2]] = $1 " " $3 }
+  END {
+    for (id in n) {
+      b = int((n[id] + most - 1) / most); per = int((n[id] + b - 1) / b)
+      for (i = 1; i <= n[id]; i += per) {
+        line = ""; c = 0
+        for (j = i; j < i + per && j <= n[id]; j++) { line = line " " f[id, j]; c++ }
+        print c "\t" id line
+      }
+    }
+  }' "$work/run" | sort -t"$(printf '\t')" -k1,1rn | cut -f2 >"$work/batches"
+[ "$status" = 0 ] && { xargs -r -P "$jobs" -L 1 bash -c 'check_batch "$@"' _ <"$work/batches" || status=1; }
 count=$(wc -l <"$work/todo")
 if [ "$status" -ne 0 ]; then
   echo "standalone: a file builds only inside a merged batch: include what it uses" >&2

@@ -48,6 +48,17 @@ expect fail "a header that has its standard header only from a header it no long
   'sed -i "s/struct E { C c;/struct E {/; /mid\/c.h/d" mid/e.h; printf "std::map<int, int> em;\n" >>mid/e.h'
 expect fail "a header without an include of the tree, kept results from a clean tree beside it" "low/a.h does not build on its own" \
   'sed -i "/<vector>/d" low/a.h'
+# Headers that take the same precompiled header are compiled by one
+# compiler, each as a translation unit of its own: what an earlier one
+# declared is no help to a later one, and a fatal error in one hides no
+# other's.
+expect fail "a header that uses what an earlier header of its batch declares" "mid/x.h does not build on its own" \
+  'printf "#pragma once\n#include <map>\n#include \"low/b.h\"\nnamespace mid { struct X { C c; }; }\n" >mid/x.h'
+expect fail "a header of a batch after another one's fatal error" "mid/x.h does not build on its own" \
+  'sed -i "s|#include <map>|#include <map>\n#include \"mid/missing.h\"|" mid/d.h
+   printf "#pragma once\n#include <map>\n#include \"low/b.h\"\nnamespace mid { struct X { C c; }; }\n" >mid/x.h'
+expect fail "the header with the fatal error, in the same batch" "mid/d.h does not build on its own" \
+  'sed -i "s|#include <map>|#include <map>\n#include \"mid/missing.h\"|" mid/d.h'
 expect pass "a changed header checks it and what reaches it, no other" "4 checked now, 1 passed before" \
   'printf "// changed\n" >>low/b.h'
 [ "$failures" -eq 0 ]
