@@ -92,12 +92,12 @@ TEST_F(ExecutionLogFileTest, ASessionKilledLosesNoLineItTraced) {
 // fitted and padded on their own make, for texts shorter, as long as and
 // longer than their widths, in characters of one to four bytes.
 TEST(ExecutionLogLine, TheFieldsAreWhatFitToWidthAndPadToWidthMakeThem) {
-  const std::vector<std::string> pieces = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  const std::vector<std::string> characters = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
   std::vector<std::string> texts = {""};
-  for (const std::string& piece : pieces) {
+  for (const std::string& character : characters) {
     for (long n : {1L, 31L, 32L, 33L, 39L, 40L, 41L, 59L, 60L, 61L, 90L}) {
       std::string text;
-      for (long i = 0; i < n; ++i) text += i % 2 == 0 ? piece : std::string("b");
+      for (long i = 0; i < n; ++i) text += i % 2 == 0 ? character : std::string("b");
       texts.push_back(text);
     }
   }
