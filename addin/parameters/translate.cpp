@@ -162,8 +162,8 @@ class TranslateCall {
     if (!caller) return;
     // Nothing reaches the caller from the log.
     Try([&] {
-      modQVL::WriteErrorReport(caller->ModuleName() + "\t" + caller->ProcName() + "\t" + std::string(logText_) +
-                               " -> " + result);
+      modQVL::WriteErrorReport(session_.Tracer().reportFile, caller->ModuleName() + "\t" + caller->ProcName() + "\t" +
+                                                                 std::string(logText_) + " -> " + result);
     });
   }
 

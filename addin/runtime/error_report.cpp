@@ -10,15 +10,31 @@ namespace qv::modQVL {
 
 std::filesystem::path SystemErrorLogPath() { return win::ProgramFolder() / kSystemErrorLog; }
 
+namespace {
+
+std::string ReportLine(const std::string& description) {
+  std::string line = Variant(vb::Now()).ToString();
+  line += '\t';
+  line += description;
+  line += "\r\n";
+  return line;
+}
+
+}  // namespace
+
 void WriteErrorReport(const std::string& description) {
   try {
-    std::string line = Variant(vb::Now()).ToString();
-    line += '\t';
-    line += description;
-    line += "\r\n";
-    win::FileSystem::AppendText(SystemErrorLogPath().string(), line, win::TextEncoding::Ansi);
+    win::FileSystem::AppendText(SystemErrorLogPath().string(), ReportLine(description), win::TextEncoding::Ansi);
   } catch (const AutomationError&) {
     // A locked or read-only log loses the line; the caller never hears of it.
+  }
+}
+
+void WriteErrorReport(win::KeptAppendFile& file, const std::string& description) {
+  try {
+    file.Append(SystemErrorLogPath().string(), ReportLine(description), win::TextEncoding::Ansi);
+  } catch (const AutomationError&) {
+    // As above: the line is lost, quietly.
   }
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/windows/kept_append_file.h"
+
 namespace qv::modQVL {
 
 inline constexpr const char* kSystemErrorLog = "QVSystem.log";
@@ -17,5 +19,9 @@ std::filesystem::path SystemErrorLogPath();
 // and only ever grows. A file that cannot be written loses the line; raises
 // no run-time error.
 void WriteErrorReport(const std::string& description);
+// The same line through a file held open between lines (the session's, while
+// it logs a line for each text it translates): the same bytes in the same
+// place, and the same losses.
+void WriteErrorReport(win::KeptAppendFile& file, const std::string& description);
 
 }  // namespace qv::modQVL

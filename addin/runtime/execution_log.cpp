@@ -108,18 +108,36 @@ double SecondsSinceMidnight(Date when) {
   return p.hour * 3600.0 + p.minute * 60.0 + p.second + p.millisecond / 1000.0;
 }
 
+namespace {
+
+// FitToWidth (cut) or PadToWidth of `text`, appended to `out`: each line of
+// the log has three such fields, and a string made and freed for each was a
+// tenth of writing a line in the sanitized tests.
+void AppendToWidth(std::string& out, std::string_view text, long width, bool cut) {
+  const long length = vb::Len(text);
+  if (length >= width) {
+    if (cut) out += vb::Left(text, width);
+    else out += text;
+    return;
+  }
+  out += text;
+  out.append(static_cast<std::size_t>(width - length), ' ');
+}
+
+}  // namespace
+
 std::string FormatLogLine(const LogLine& line, LogDateTimeTexts* dates) {
   std::string out;
   out.reserve(200);
   out += dates ? dates->Of(line.when) : DateTimeText(line.when);
   out += '\t';
-  out += FitToWidth(line.description, kDescriptionWidth);
+  AppendToWidth(out, line.description, kDescriptionWidth, true);
   out += '\t';
   out += TimeOfDayText(line.timeOfDay);
   out.append(static_cast<std::size_t>(std::max<std::int32_t>(line.indentTabs, 0)), '\t');
-  out += PadToWidth(line.module, kModuleWidth);
+  AppendToWidth(out, line.module, kModuleWidth, false);
   out += '\t';
-  out += PadToWidth(line.procedure, kProcedureWidth);
+  AppendToWidth(out, line.procedure, kProcedureWidth, false);
   out += '\t';
   out += line.step;
   out += "\r\n";

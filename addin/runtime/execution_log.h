@@ -11,6 +11,7 @@
 #include "addin/runtime/call_stack.h"
 #include "addin/runtime/mapi_cleanup.h"
 #include "platform/automation/variant.h"
+#include "platform/windows/kept_append_file.h"
 
 namespace qv::modQVL {
 
@@ -54,6 +55,14 @@ struct ExecutionLog {
   // as one does before the store session logs on.
   runtime::MapiCleanup* mapiCleanup = nullptr;
   LogDateTimeTexts dateTimeTexts;
+  // The log file, held open from one line to the next while the session
+  // logs: opening and closing it for each line cost a logged session more
+  // than writing the line. Each line still reaches the file as it is
+  // written, and a log deleted or moved aside starts again at its path.
+  win::KeptAppendFile file;
+  // The system error log, held the same way: while logging is on, each
+  // translated text writes a line to it.
+  win::KeptAppendFile reportFile;
 };
 
 // "<program folder>/Quorvel.log".

@@ -4,7 +4,6 @@
 #include "addin/runtime/log_filter.h"
 #include "addin/runtime/object_description.h"
 #include "platform/automation/vbruntime.h"
-#include "platform/windows/file_system.h"
 
 namespace qv::modQVL {
 
@@ -41,7 +40,7 @@ void LogCall(ExecutionLog& log, std::string_view module, std::string_view proced
   line.description = DescribeObject(object);
 
   try {
-    win::FileSystem::AppendText(ExecutionLogPath().string(), FormatLogLine(line, &log.dateTimeTexts), win::TextEncoding::Ansi);
+    log.file.Append(ExecutionLogPath().string(), FormatLogLine(line, &log.dateTimeTexts), win::TextEncoding::Ansi);
   } catch (...) {  // boundary: the tracer
     // A log that cannot be written loses the line; the call stack above has
     // been kept up to date all the same.

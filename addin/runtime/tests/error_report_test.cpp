@@ -77,5 +77,48 @@ TEST_F(ErrorReportTest, ALogThatCannotBeWrittenLosesTheLineQuietly) {
   EXPECT_FALSE(std::filesystem::exists(env.Root() / "missing"));
 }
 
+// The report file held open between lines writes, at each call, what the
+// plain call writes, and loses the lines the plain call loses.
+TEST_F(ErrorReportTest, AHeldReportFileWritesAndLosesWhatThePlainCallDoes) {
+  win::KeptAppendFile held;
+  env.WriteProgramFile("QVSystem.log", "3/14/2024 5:00:00 PM\told line\r\n");
+  SetTime(9, 0, 0);
+  modQVL::WriteErrorReport(held, "held one");
+  modQVL::WriteErrorReport("plain one");
+  SetTime(0, 0, 0);
+  modQVL::WriteErrorReport(held, "Caf\u00e9 at midnight");
+  EXPECT_EQ(ReportBytes(),
+            "3/14/2024 5:00:00 PM\told line\r\n"
+            "3/15/2024 9:00:00 AM\theld one\r\n"
+            "3/15/2024 9:00:00 AM\tplain one\r\n"
+            "3/15/2024\tCaf\xe9 at midnight\r\n");
+
+  // Removed: the next line starts it again.
+  std::filesystem::remove(ReportPath());
+  modQVL::WriteErrorReport(held, "after removal");
+  EXPECT_EQ(ReportBytes(), "3/15/2024\tafter removal\r\n");
+
+  // Read-only: lost, the file as it was.
+  win::FileSystem::SetAttributes(ReportPath().string(), win::attr::ReadOnly);
+  modQVL::WriteErrorReport(held, "lost");
+  win::FileSystem::SetAttributes(ReportPath().string(), 0);
+  EXPECT_EQ(ReportBytes(), "3/15/2024\tafter removal\r\n");
+
+  // A folder in its place: lost.
+  std::filesystem::remove(ReportPath());
+  std::filesystem::create_directory(ReportPath());
+  modQVL::WriteErrorReport(held, "lost");
+  EXPECT_TRUE(std::filesystem::is_directory(ReportPath()));
+  std::filesystem::remove(ReportPath());
+
+  // No program folder: lost, nothing made; back, the line lands there.
+  env.Machine().SetProgramFolder(env.Root() / "missing");
+  modQVL::WriteErrorReport(held, "lost");
+  EXPECT_FALSE(std::filesystem::exists(env.Root() / "missing"));
+  env.Machine().SetProgramFolder(env.ProgramFolder());
+  modQVL::WriteErrorReport(held, "back");
+  EXPECT_EQ(ReportBytes(), "3/15/2024\tback\r\n");
+}
+
 }  // namespace
 }  // namespace qv::runtime::test
