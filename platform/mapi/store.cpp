@@ -542,13 +542,25 @@ std::optional<PropValue> Store::KeptFolderProp(ObjectId folder, PropTag tag) {
   return value;
 }
 
+namespace {
+
+// A folder's kept first tags and its kept key probes hold for one data
+// version of the file: when it has moved, both go, and a keeper (`restart`)
+// starts them again at the version now.
+template <class Tags, class Probes>
+bool FolderAnswersHold(std::int64_t now, std::int64_t& kept, Tags& tags, Probes& probes, bool restart) {
+  if (now == kept) return true;
+  tags.clear();
+  probes.clear();
+  if (restart) kept = now;
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::optional<PropTag>> Store::KeptFirstTag(ObjectId folder, std::uint16_t propId, bool associated) {
   if (firstTags_.empty()) return std::nullopt;
-  if (DataVersion() != firstTagsVersion_) {
-    firstTags_.clear();
-    noIndexKeys_.clear();
-    return std::nullopt;
-  }
+  if (!FolderAnswersHold(DataVersion(), firstTagsVersion_, firstTags_, noIndexKeys_, false)) return std::nullopt;
   auto it = firstTags_.find({folder, propId, associated});
   if (it == firstTags_.end()) return std::nullopt;
   return it->second;
@@ -558,22 +570,13 @@ void Store::KeepFirstTag(ObjectId folder, std::uint16_t propId, bool associated,
   // Read inside a transaction, the answer may see writes that are then
   // undone: it is not kept.
   if (db_->InTransaction()) return;
-  const std::int64_t version = DataVersion();
-  if (version != firstTagsVersion_) {
-    firstTags_.clear();
-    noIndexKeys_.clear();
-    firstTagsVersion_ = version;
-  }
+  FolderAnswersHold(DataVersion(), firstTagsVersion_, firstTags_, noIndexKeys_, true);
   firstTags_[{folder, propId, associated}] = tag;
 }
 
 std::optional<bool> Store::KeptNoIndexKeys(ObjectId folder, std::uint16_t propId) {
   if (noIndexKeys_.empty()) return std::nullopt;
-  if (DataVersion() != firstTagsVersion_) {
-    firstTags_.clear();
-    noIndexKeys_.clear();
-    return std::nullopt;
-  }
+  if (!FolderAnswersHold(DataVersion(), firstTagsVersion_, firstTags_, noIndexKeys_, false)) return std::nullopt;
   auto it = noIndexKeys_.find({folder, propId});
   if (it == noIndexKeys_.end()) return std::nullopt;
   return it->second;
@@ -582,12 +585,7 @@ std::optional<bool> Store::KeptNoIndexKeys(ObjectId folder, std::uint16_t propId
 void Store::KeepNoIndexKeys(ObjectId folder, std::uint16_t propId, bool none) {
   // As KeepFirstTag: an answer read inside a transaction is not kept.
   if (db_->InTransaction()) return;
-  const std::int64_t version = DataVersion();
-  if (version != firstTagsVersion_) {
-    firstTags_.clear();
-    noIndexKeys_.clear();
-    firstTagsVersion_ = version;
-  }
+  FolderAnswersHold(DataVersion(), firstTagsVersion_, firstTags_, noIndexKeys_, true);
   noIndexKeys_[{folder, propId}] = none;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/windows/environment.h"
+#include "platform/windows/file_write.h"
 
 namespace qv::win {
 
@@ -75,11 +76,6 @@ bool Exists(const fs::path& p) {
   return fs::exists(p, ec);
 }
 
-bool ParentMissing(const fs::path& p) {
-  const fs::path parent = p.parent_path();
-  return !parent.empty() && !IsDir(parent);
-}
-
 std::vector<std::string> ListMatching(const fs::path& folder, std::string_view pattern, bool folders) {
   if (!IsDir(folder)) Fail(err::PathNotFound);
   std::vector<std::string> names;
@@ -105,7 +101,7 @@ void CopyOne(const fs::path& from, const fs::path& to, bool overwrite) {
     if (IsDir(to)) Fail(err::PermissionDenied);
     if (!overwrite) Fail(err::FileAlreadyExists);
     if (IsReadOnly(to)) Fail(err::PermissionDenied);
-  } else if (ParentMissing(to)) {
+  } else if (ParentFolderMissing(to)) {
     Fail(err::PathNotFound);
   }
   std::error_code ec;
@@ -117,7 +113,7 @@ void CopyOne(const fs::path& from, const fs::path& to, bool overwrite) {
 
 void MoveOne(const fs::path& from, const fs::path& to) {
   if (Exists(to)) Fail(err::FileAlreadyExists);
-  if (ParentMissing(to)) Fail(err::PathNotFound);
+  if (ParentFolderMissing(to)) Fail(err::PathNotFound);
   std::error_code ec;
   fs::rename(from, to, ec);
   if (ec.value() == EXDEV) {
@@ -147,7 +143,7 @@ void WriteFile(std::string_view path, std::string_view bytes, bool append) {
   if (fs::is_directory(st)) Fail(err::PermissionDenied);
   if (fs::exists(st)) {
     if ((st.permissions() & fs::perms::owner_write) == fs::perms::none) Fail(err::PermissionDenied);
-  } else if (ParentMissing(p)) {
+  } else if (ParentFolderMissing(p)) {
     Fail(err::PathNotFound);
   }
   // The file is opened as a stream would open it ("a" or "w"), but without
@@ -156,14 +152,8 @@ void WriteFile(std::string_view path, std::string_view bytes, bool append) {
   // the write itself.
   const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
   if (fd < 0) Fail(err::PermissionDenied);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 || done < bytes.size()) Fail(57);
+  const bool written = WriteAll(fd, bytes);
+  if (::close(fd) != 0 || !written) Fail(57);
 }
 
 std::string StripTrailingSeparators(std::string_view path) {
@@ -173,6 +163,22 @@ std::string StripTrailingSeparators(std::string_view path) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ParentFolderMissing(const fs::path& p) {
+  const fs::path parent = p.parent_path();
+  return !parent.empty() && !IsDir(parent);
+}
 
 fs::path FileSystem::NativePath(std::string_view path) {
   // Every file call passes through here, each line the execution log
@@ -292,7 +298,7 @@ void FileSystem::CopyFolder(std::string_view source, std::string_view destinatio
   if (!IsDir(from)) Fail(err::PathNotFound);
   if (IsFile(to)) Fail(err::FileAlreadyExists);
   if (!IsDir(to)) {
-    if (ParentMissing(to)) Fail(err::PathNotFound);
+    if (ParentFolderMissing(to)) Fail(err::PathNotFound);
     std::error_code ec;
     fs::create_directory(to, ec);
     if (ec) FailFrom(ec, err::PathNotFound);
@@ -313,7 +319,7 @@ std::string FileSystem::CreateFolder(std::string_view path) {
   const fs::path p = NativePath(path);
   if (p.empty()) Fail(err::PathNotFound);
   if (Exists(p)) Fail(err::FileAlreadyExists);
-  if (ParentMissing(p)) Fail(err::PathNotFound);
+  if (ParentFolderMissing(p)) Fail(err::PathNotFound);
   std::error_code ec;
   fs::create_directory(p, ec);
   if (ec) FailFrom(ec, err::PathNotFound);

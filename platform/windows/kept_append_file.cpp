@@ -1,6 +1,5 @@
 #include "platform/windows/kept_append_file.h"
 
-#include <cerrno>
 #include <utility>
 
 #include <fcntl.h>
@@ -9,18 +8,13 @@
 
 #include "platform/automation/error.h"
 #include "platform/windows/file_system.h"
+#include "platform/windows/file_write.h"
 
 namespace qv::win {
 
 namespace {
 
 [[noreturn]] void FailAppend(std::int32_t number) { Raise(number, kFileSystemSource); }
-
-bool ParentIsMissing(const std::filesystem::path& p) {
-  const std::filesystem::path parent = p.parent_path();
-  std::error_code ec;
-  return !parent.empty() && !std::filesystem::is_directory(parent, ec);
-}
 
 }  // namespace
 
@@ -92,17 +86,10 @@ void KeptAppendFile::Append(std::string_view path, std::string_view text, TextEn
     if (fd_ >= 0 && (there.st_dev != device_ || there.st_ino != inode_)) Close();
   } else {
     Close();
-    if (ParentIsMissing(native_)) FailAppend(err::PathNotFound);
+    if (ParentFolderMissing(native_)) FailAppend(err::PathNotFound);
   }
   if (fd_ < 0) Open();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  if (done < bytes.size()) {
+  if (!WriteAll(fd_, bytes)) {
     Close();
     FailAppend(57);
   }
