@@ -27,6 +27,30 @@ bool RecordsIsContactType(const Variant& item) { return vb::Like(RecordsTypeName
 // again: a run's texts are a few items' links, not megabytes.
 constexpr std::size_t kSummaryBytesKept = std::size_t{16} << 20;
 
+// Kept by its text while what is kept stays under the bound; past it,
+// everything kept so far is let go (a run over many items would otherwise
+// hold every text it met).
+template <class Value>
+void KeepByText(std::unordered_map<std::string, Value>& kept, std::size_t& bytes, std::string text, Value value) {
+  if (bytes + text.size() > kSummaryBytesKept) {
+    kept.clear();
+    bytes = 0;
+  }
+  const std::size_t size = text.size();
+  if (kept.insert_or_assign(std::move(text), std::move(value)).second) bytes += size;
+}
+
+// "qvRS" written as the recordset's XML; the text written, or nothing when
+// the recordset cannot be read back as text ("qvRS" is then left as it is
+// rather than emptied).
+std::optional<std::string> WriteLinksText(runtime::ItemFields& fields, const Variant& item,
+                                          ado::Recordset& recordset) {
+  std::string text;
+  if (!Try([&] { text = LinkRecordsetText(recordset); })) return std::nullopt;
+  fields.WriteUserProperty(item, kLinksRecordsetField, Variant(text));
+  return text;
+}
+
 }  // namespace
 
 std::string LinkRecords::StoredLinksText(const Variant& item) {
@@ -76,22 +100,13 @@ LinkRecords::StoredLinksSummary LinkRecords::SummaryOf(const Variant& item) {
 }
 
 void LinkRecords::KeepSummary(std::string text, const StoredLinksSummary& summary) {
-  if (summaryBytes_ + text.size() > kSummaryBytesKept) {
-    summaries_.clear();
-    summaryBytes_ = 0;
-  }
-  const std::size_t size = text.size();
-  if (summaries_.insert_or_assign(std::move(text), summary).second) summaryBytes_ += size;
+  KeepByText(summaries_, summaryBytes_, std::move(text), summary);
 }
 
 std::vector<std::string> LinkRecords::LinkedEntryIDs(const Variant& item) { return SummaryOf(item).ids; }
 
 void LinkRecords::SaveLinksRecordset(const Variant& item, ado::Recordset& recordset) {
-  std::string text;
-  // A recordset that cannot be read back as text leaves "qvRS" as it is
-  // rather than emptying it.
-  if (!Try([&] { text = LinkRecordsetText(recordset); })) return;
-  n_.fields.WriteUserProperty(item, kLinksRecordsetField, Variant(text));
+  WriteLinksText(n_.fields, item, recordset);
 }
 
 Variant LinkRecords::GetLinkedItemByID(ado::Recordset& recordset, const std::string& entryId) {
@@ -117,17 +132,10 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
     recordset.Update();
   });
   if (!added) return LinkUpdate::Unchanged;
-  std::string text;
-  // A recordset that cannot be read back as text leaves "qvRS" as it is
-  // rather than emptying it.
-  if (Try([&] { text = LinkRecordsetText(recordset); })) {
-    n_.fields.WriteUserProperty(item, kLinksRecordsetField, Variant(text));
+  if (const std::optional<std::string> written = WriteLinksText(n_.fields, item, recordset)) {
+    const std::string& text = *written;
     if (keyRun_.Active() && !text.empty() && text.size() <= kLinkRecordsetMaxText) {
-      if (writtenBytes_ + text.size() > kSummaryBytesKept) {
-        written_.clear();
-        writtenBytes_ = 0;
-      }
-      if (written_.insert_or_assign(text, read.recordset).second) writtenBytes_ += text.size();
+      KeepByText(written_, writtenBytes_, text, read.recordset);
       // The questions that only read the links (whether one exists, the
       // rebuild's list) come next for this text: they get the summary the
       // recordset it was made from gives, as reading it back would.

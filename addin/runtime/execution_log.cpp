@@ -23,16 +23,35 @@ void DeleteExecutionLog() {
   }
 }
 
+namespace {
+
+// `text` cut (or, without `cut`, left whole) at `width` characters, padded
+// with blanks to it, appended to `out`: each line of the log has three such
+// fields, and a string made and freed for each was a tenth of writing a line
+// in the sanitized tests.
+void AppendToWidth(std::string& out, std::string_view text, long width, bool cut) {
+  const long length = vb::Len(text);
+  if (length >= width) {
+    if (cut) out += vb::Left(text, width);
+    else out += text;
+    return;
+  }
+  out += text;
+  out.append(static_cast<std::size_t>(width - length), ' ');
+}
+
+}  // namespace
+
 std::string FitToWidth(std::string_view text, long width) {
-  long length = vb::Len(text);
-  if (length >= width) return vb::Left(text, width);
-  return std::string(text) + vb::Space(width - length);
+  std::string out;
+  AppendToWidth(out, text, width, true);
+  return out;
 }
 
 std::string PadToWidth(std::string_view text, long width) {
-  long length = vb::Len(text);
-  if (length >= width) return std::string(text);
-  return std::string(text) + vb::Space(width - length);
+  std::string out;
+  AppendToWidth(out, text, width, false);
+  return out;
 }
 
 std::string DateTimeText(Date when) { return vb::FormatDateTime(when, 2) + " " + vb::FormatDateTime(when, 3); }
@@ -107,24 +126,6 @@ double SecondsSinceMidnight(Date when) {
   vb::DateParts p = vb::Split(when);
   return p.hour * 3600.0 + p.minute * 60.0 + p.second + p.millisecond / 1000.0;
 }
-
-namespace {
-
-// FitToWidth (cut) or PadToWidth of `text`, appended to `out`: each line of
-// the log has three such fields, and a string made and freed for each was a
-// tenth of writing a line in the sanitized tests.
-void AppendToWidth(std::string& out, std::string_view text, long width, bool cut) {
-  const long length = vb::Len(text);
-  if (length >= width) {
-    if (cut) out += vb::Left(text, width);
-    else out += text;
-    return;
-  }
-  out += text;
-  out.append(static_cast<std::size_t>(width - length), ' ');
-}
-
-}  // namespace
 
 std::string FormatLogLine(const LogLine& line, LogDateTimeTexts* dates) {
   std::string out;
