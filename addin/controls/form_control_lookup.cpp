@@ -47,9 +47,8 @@ char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 // Whether the text, lower-cased, is `lowered`: without a lower-cased copy
 // when the text is plain ASCII, which lower-cases byte for byte.
 bool LowersTo(std::string_view text, std::string_view lowered) {
-  if (!PlainAscii(text)) return vb::LCase(std::string(text)) == lowered;
-  return text.size() == lowered.size() &&
-         std::equal(text.begin(), text.end(), lowered.begin(), [](char a, char b) { return FoldAscii(a) == b; });
+  // `lowered` holds no capital, so folding both sides answers the same.
+  return PlainAscii(text) ? EqualsNoCase(text, lowered) : vb::LCase(std::string(text)) == lowered;
 }
 
 // The type test of the holder scans, made once a scan: the type name,
