@@ -70,6 +70,19 @@ std::vector<Variant> SessionItemPageCommands::FindRelatedItemsOfKeys(
 
 std::string SessionItemPageCommands::DisplayName(const Variant& message) { return RelatedNameOfStored(message); }
 
+namespace {
+
+// The name a related item is listed under: its display name, else its
+// subject; a CDO message's subject is its stored message's, read without a
+// call by name.
+std::string ListedName(const mapi::Message& stored, const cdo::Message* cdoMessage, const Variant& message) {
+  std::string name = stored.GetString(mapi::tags::PR_DISPLAY_NAME);
+  if (!name.empty()) return name;
+  return cdoMessage ? stored.GetString(mapi::tags::PR_SUBJECT) : GetMember(message, "Subject").ToString();
+}
+
+}  // namespace
+
 std::string RelatedNameOfStored(const Variant& message) {
   // Most related items are activities, which have no display name: asking
   // the message itself answers "none" without the error the Fields
@@ -77,9 +90,7 @@ std::string RelatedNameOfStored(const Variant& message) {
   auto* source = message.HoldsObject() ? dynamic_cast<mapi::MessageSource*>(message.AsObject().get()) : nullptr;
   const mapi::MessagePtr stored = source ? source->SourceMessage() : nullptr;
   if (!stored) return commands::RelatedDisplayName(message);
-  std::string name = stored->GetString(mapi::tags::PR_DISPLAY_NAME);
-  if (name.empty()) name = GetMember(message, "Subject").ToString();
-  return name;
+  return ListedName(*stored, nullptr, message);
 }
 
 commands::RelatedItemsSession::ListedMessage RelatedListedOfStored(const Variant& message) {
@@ -93,8 +104,7 @@ commands::RelatedItemsSession::ListedMessage RelatedListedOfStored(const Variant
     return listed;
   }
   const mapi::MessagePtr& stored = cdoMessage->Msg();
-  listed.name = stored->GetString(mapi::tags::PR_DISPLAY_NAME);
-  if (listed.name.empty()) listed.name = stored->GetString(mapi::tags::PR_SUBJECT);
+  listed.name = ListedName(*stored, cdoMessage, message);
   listed.id = mapi::ToHex(stored->EntryId());
   return listed;
 }
