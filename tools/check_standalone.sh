@@ -235,8 +235,14 @@ if [ "${1:-}" = --plan ]; then
 fi
 # Clang can instantiate the headers' templates once, in the precompiled
 # header, instead of in every file that takes it: about a tenth less CPU.
+# The compiler is asked once what it is and where its own headers lie
+# (-v): its version chooses these flags, and with those folders it is part
+# of the kept results' key (below). Its command lines (indented) name the
+# folder it runs in and are left out.
+probe=$("$cxx" -x c++ -E -v - </dev/null 2>&1 >/dev/null || true)
+version=$(grep -v '^ ' <<<"$probe" || true)
 pch_flags=()
-case $("$cxx" --version 2>/dev/null | head -1) in *clang*) pch_flags=(-fpch-instantiate-templates) ;; esac
+case $(head -1 <<<"$version") in *clang*) pch_flags=(-fpch-instantiate-templates) ;; esac
 echo "${pch_flags[*]}" >"$work/pch_flags"
 # Each compile costs Clang's start besides (its libraries' relocations and
 # pages: about 0.2 s of CPU, a third of a small header's check), so the
@@ -266,11 +272,32 @@ front_end() {
     esac
   done >"$out"
 }
-: >"$work/placeholder.cpp"; : >"$work/placeholder.h"
-# shellcheck disable=SC2046
-front_end "$work/cc1.check" -fsyntax-only -x c++ "$work/placeholder.cpp"
-# shellcheck disable=SC2046
-front_end "$work/cc1.pch" $(cat "$work/pch_flags") -x c++-header "$work/placeholder.h" -o "$work/placeholder.pch"
+# The two lines are asked for only when a file is left to check, and kept
+# beside the results under their key (the compiler, its version, the flags,
+# the script), the clone's root left out: each costs a start of the driver,
+# about 0.2 s of CPU.
+front_ends() {
+  local kept='' k line
+  [ -n "$cache" ] && kept=$cache/cc1-$(cat "$work/global")
+  if [ -n "$kept" ] && [ -f "$kept.check" ] && [ -f "$kept.pch" ]; then
+    for k in check pch; do
+      while IFS= read -r line; do printf '%s\n' "${line//<root>/"$root"}"; done <"$kept.$k" >"$work/cc1.$k"
+    done
+    touch "$kept.check" "$kept.pch"
+    return
+  fi
+  : >"$work/placeholder.cpp"; : >"$work/placeholder.h"
+  # shellcheck disable=SC2046
+  front_end "$work/cc1.check" -fsyntax-only -x c++ "$work/placeholder.cpp"
+  # shellcheck disable=SC2046
+  front_end "$work/cc1.pch" $(cat "$work/pch_flags") -x c++-header "$work/placeholder.h" -o "$work/placeholder.pch"
+  if [ -n "$kept" ]; then
+    for k in check pch; do
+      while IFS= read -r line; do printf '%s\n' "${line//"$root"/<root>}"; done <"$work/cc1.$k" >"$kept.$k.$$"
+      mv "$kept.$k.$$" "$kept.$k"
+    done
+  fi
+}
 # The command that checks files: the front end, or the driver with the flags.
 compiler() {
   if [ -s "$work/cc1.$1" ]; then
@@ -322,11 +349,11 @@ fi
 if [ -n "$cache" ]; then
   mkdir -p "$cache"
   find "$cache" -type f -mtime +30 -delete 2>/dev/null || true
-  outside_dirs=$( { "$cxx" -x c++ -E -v - </dev/null 2>&1 |
+  outside_dirs=$( { printf '%s\n' "$probe" |
                     awk '/^#include <...> search starts here:/ { on = 1; next } /^End of search list/ { on = 0 } on { print $1 }'
                   tr ' ' '\n' <"$work/flags" | sed -n 's/^-\(I\|isystem\)//p' | grep -v "^$root" || true; } | sort -u)
   {
-    echo "$cxx"; "$cxx" --version
+    echo "$cxx"; echo "$version"
     sed "s|$root|<root>|g" "$work/flags"; cat "$work/pch_flags"
     sha1sum <"$root/tools/check_standalone.sh"
     # shellcheck disable=SC2086
@@ -412,6 +439,7 @@ while read -r f id key; do
   fi
 done <"$work/todo"
 [ -s "$work/kept" ] && xargs touch <"$work/kept"
+[ -s "$work/run" ] && front_ends
 
 # The precompiled headers the files still to check take.
 # The first ones, then those chained onto them.

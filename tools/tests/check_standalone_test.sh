@@ -26,16 +26,20 @@ cd "\$t" && BUILD_DIR=\$t/build STANDALONE_CACHE=$work/kept STANDALONE_SHARE=1 J
 SH
 chmod +x "$check"
 
+# The tree's outside headers are C library ones: each costs the compiler
+# little more than its start, where <string> or <functional> cost it a
+# second or more in every precompiled header and check of every case. Each
+# declares a name none of the others reaches, so a missing one is an error.
 make_tree() {
   local t=$1
   mkdir -p "$t"/{low,mid}
   printf 'set(QUORVEL_ALL_DIRS\n  low\n  mid\n)\n' >"$t/CMakeLists.txt"
-  printf '#pragma once\n#include <string>\n#include <vector>\nnamespace low { struct A { std::string s; std::vector<int> v; }; }\n' >"$t/low/a.h"
+  printf '#pragma once\n#include <cstdint>\n#include <cstdio>\nnamespace low { struct A { std::int32_t s; std::FILE* v; }; }\n' >"$t/low/a.h"
   printf '#include "low/a.h"\n' >"$t/low/a.cpp"
-  printf '#pragma once\n#include <optional>\n#include "low/a.h"\nnamespace low { struct B : A { std::optional<int> o; }; }\n' >"$t/low/b.h"
-  printf '#pragma once\n#include <map>\n#include "low/b.h"\nnamespace mid { struct C { low::B b; std::map<int, int> m; }; }\n' >"$t/mid/c.h"
-  printf '#pragma once\n#include <map>\n#include "low/b.h"\nnamespace mid { struct D { low::B b; std::map<int, long> m; }; }\n' >"$t/mid/d.h"
-  printf '#pragma once\n#include <functional>\n#include "mid/c.h"\nnamespace mid { struct E { C c; std::function<void()> f; }; }\n' >"$t/mid/e.h"
+  printf '#pragma once\n#include <cstddef>\n#include "low/a.h"\nnamespace low { struct B : A { std::byte o; }; }\n' >"$t/low/b.h"
+  printf '#pragma once\n#include <clocale>\n#include "low/b.h"\nnamespace mid { struct C { low::B b; std::lconv m; }; }\n' >"$t/mid/c.h"
+  printf '#pragma once\n#include <clocale>\n#include "low/b.h"\nnamespace mid { struct D { low::B b; std::lconv* m; }; }\n' >"$t/mid/d.h"
+  printf '#pragma once\n#include <cfenv>\n#include "mid/c.h"\nnamespace mid { struct E { C c; std::fenv_t f; }; }\n' >"$t/mid/e.h"
 }
 
 expect pass "the clean tree" "5 checked now" :
@@ -43,22 +47,22 @@ expect pass "the clean tree again, elsewhere: every result kept" "0 checked now,
 expect fail "a header without the include of its base class (a precompiled header of others)" "low/b.h does not build on its own" \
   'sed -i "/low\/a.h/d" low/b.h'
 expect fail "a header without a standard header it uses" "mid/c.h does not build on its own" \
-  'sed -i "/<map>/d" mid/c.h'
+  'sed -i "/<clocale>/d" mid/c.h'
 expect fail "a header that has its standard header only from a header it no longer includes" "mid/e.h does not build on its own" \
-  'sed -i "s/struct E { C c;/struct E {/; /mid\/c.h/d" mid/e.h; printf "std::map<int, int> em;\n" >>mid/e.h'
+  'sed -i "s/struct E { C c;/struct E {/; /mid\/c.h/d" mid/e.h; printf "std::lconv em;\n" >>mid/e.h'
 expect fail "a header without an include of the tree, kept results from a clean tree beside it" "low/a.h does not build on its own" \
-  'sed -i "/<vector>/d" low/a.h'
+  'sed -i "/<cstdio>/d" low/a.h'
 # Headers that take the same precompiled header are compiled by one
 # compiler, each as a translation unit of its own: what an earlier one
 # declared is no help to a later one, and a fatal error in one hides no
 # other's.
 expect fail "a header that uses what an earlier header of its batch declares" "mid/x.h does not build on its own" \
-  'printf "#pragma once\n#include <map>\n#include \"low/b.h\"\nnamespace mid { struct X { C c; }; }\n" >mid/x.h'
+  'printf "#pragma once\n#include <clocale>\n#include \"low/b.h\"\nnamespace mid { struct X { C c; }; }\n" >mid/x.h'
 expect fail "a header of a batch after another one's fatal error" "mid/x.h does not build on its own" \
-  'sed -i "s|#include <map>|#include <map>\n#include \"mid/missing.h\"|" mid/d.h
-   printf "#pragma once\n#include <map>\n#include \"low/b.h\"\nnamespace mid { struct X { C c; }; }\n" >mid/x.h'
+  'sed -i "s|#include <clocale>|#include <clocale>\n#include \"mid/missing.h\"|" mid/d.h
+   printf "#pragma once\n#include <clocale>\n#include \"low/b.h\"\nnamespace mid { struct X { C c; }; }\n" >mid/x.h'
 expect fail "the header with the fatal error, in the same batch" "mid/d.h does not build on its own" \
-  'sed -i "s|#include <map>|#include <map>\n#include \"mid/missing.h\"|" mid/d.h'
+  'sed -i "s|#include <clocale>|#include <clocale>\n#include \"mid/missing.h\"|" mid/d.h'
 expect pass "a changed header checks it and what reaches it, no other" "4 checked now, 1 passed before" \
   'printf "// changed\n" >>low/b.h'
 [ "$failures" -eq 0 ]
