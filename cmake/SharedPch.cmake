@@ -16,8 +16,16 @@
 # file (<header>.sum) holds a hash of the text of every file it was made
 # from, with the clone's root left out of the paths; ccache hashes that
 # instead of the header (its pch_external_checksum, set by
-# tools/build.sh), so a second clone still hits. Making the header is not
-# cached (a few seconds once a build).
+# tools/build.sh), so a second clone still hits.
+#
+# Making a header goes through the compiler cache too, but only for a build
+# in the same folders as the one that filled it: a header made in another
+# clone names that clone's files, and Clang will not load it once they are
+# gone (nor should it take that clone's headers for this one's). ccache
+# leaves the clone's path out of what it hashes (tools/build.sh), so a file
+# holding the source and build folders is hashed with the command
+# (CCACHE_EXTRAFILES). A CI service that checks out at one path then takes
+# the headers from its cache; a clone elsewhere makes them afresh.
 
 option(QUORVEL_SHARED_PCH "Clang: one precompiled header of the standard library shared by every target"
        ${QV_SHARED_PCH_DEFAULT})
@@ -34,14 +42,22 @@ function(quorvel_shared_pch_make name header extra)
   string(REPLACE "$<CXX_COMPILER_ID:${CMAKE_CXX_COMPILER_ID}>" "1" options "${options}")
   string(REGEX REPLACE "\\$<CXX_COMPILER_ID:[A-Za-z]+>" "0" options "${options}")
   set(out ${CMAKE_BINARY_DIR}/pch/${name}.pch)
+  set(launcher "")
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set(place ${CMAKE_BINARY_DIR}/pch/place)
+    file(CONFIGURE OUTPUT ${place} CONTENT "${PROJECT_SOURCE_DIR}\n${CMAKE_BINARY_DIR}\n")
+    set(launcher ${CMAKE_COMMAND} -E env CCACHE_EXTRAFILES=${place} ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
   add_custom_command(
     OUTPUT ${out} ${out}.sum
-    COMMAND ${CMAKE_CXX_COMPILER} ${flags} ${options} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
+    COMMAND ${launcher} ${CMAKE_CXX_COMPILER} ${flags} ${options} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
             ${QV_SHARED_PCH_COMMON} ${extra} -Xclang -fno-pch-timestamp
             -MD -MF ${out}.d -MT pch/${name}.pch -x c++-header ${header} -o ${out}
-    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DPCH=${out} -P ${PROJECT_SOURCE_DIR}/cmake/shared_pch/checksum.cmake
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DBASE=${CMAKE_BINARY_DIR} -DPCH=${out}
+            -P ${PROJECT_SOURCE_DIR}/cmake/shared_pch/checksum.cmake
     DEPENDS ${header} ${PROJECT_SOURCE_DIR}/cmake/shared_pch/checksum.cmake
     DEPFILE ${out}.d
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Precompiling the shared header ${name}"
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(quorvel_pch_${name} DEPENDS ${out} ${out}.sum)
