@@ -93,17 +93,20 @@ summarise() {
   echo "   compiler cache: $cache"
   local log=$clone/build-tests/.ninja_log
   if [ -f "$log" ]; then
-    # .ninja_log (v5): start and end in ms, mtime, output, hash. Compiles are
-    # the outputs ending in .o; a rebuilt output's last line counts.
-    awk -F'\t' 'NR > 1 { d[$4] = $2 - $1 } END {
-        for (o in d) { if (o ~ /\.o$/) { c += d[o]; n++ } else { l += d[o]; m++ } }
-        printf "   ninja: %d compiles %.0f s, %d other steps (links, copies) %.0f s, added up\n", n, c / 1000, m, l / 1000 }' "$log"
+    # .ninja_log (v5): start and end in ms, mtime, output, hash. A rebuilt
+    # output's last line counts. A step with several outputs (a precompiled
+    # header and its checksum, under a relative and an absolute name) has a
+    # line for each, with the same start, end and hash: it counts once, under
+    # its shortest name. Compiles are the steps whose output ends in .o.
+    awk -F'\t' 'NR > 1 { d[$4] = $2 - $1; k[$4] = $1 " " $2 " " $5 } END {
+        for (o in d) if (!(k[o] in name) || length(o) < length(name[k[o]])) { name[k[o]] = o; t[k[o]] = d[o] }
+        for (s in name) printf "%.1f\t%s\n", t[s] / 1000, name[s] }' "$log" >"$run/$name.steps"
+    awk -F'\t' '{ if ($2 ~ /\.o$/) { c += $1; n++ } else { l += $1; m++ } } END {
+        printf "   ninja: %d compiles %.0f s, %d other steps (links, copies) %.0f s, added up\n", n, c, m, l }' "$run/$name.steps"
     echo "   ten costliest compiles (s, wall under two jobs):"
-    awk -F'\t' 'NR > 1 { d[$4] = $2 - $1 } END { for (o in d) if (o ~ /\.o$/) printf "%.1f %s\n", d[o] / 1000, o }' "$log" |
-      sort -rn | head -10 | sed 's/^/     /'
-    echo "   ten costliest links:"
-    awk -F'\t' 'NR > 1 { d[$4] = $2 - $1 } END { for (o in d) if (o !~ /\.o$/ && o !~ /stamp|\.a$/) printf "%.1f %s\n", d[o] / 1000, o }' "$log" |
-      sort -rn | head -10 | sed 's/^/     /'
+    awk -F'\t' '$2 ~ /\.o$/ { print $1, $2 }' "$run/$name.steps" | sort -rn | head -10 | sed 's/^/     /'
+    echo "   ten costliest links and other steps:"
+    awk -F'\t' '$2 !~ /\.o$/ && $2 !~ /stamp|\.a$/ { print $1, $2 }' "$run/$name.steps" | sort -rn | head -10 | sed 's/^/     /'
   fi
   # ctest: "  3/61 Test #12: name ......   Passed  123.45 sec"
   grep -E 'Test +#[0-9]+: ' "$run/$name.log" |
