@@ -217,6 +217,31 @@ awk -F'\t' '$2 != "" { print $2 }' "$work/plan" | sort -u | awk -v work="$work" 
   n = split($0, inc, / /)
   for (i = 1; i <= n; i++) print "#include " inc[i] > (work "/pch." NR ".h")
 }' >"$work/pchs"
+# Each first precompiled header parses the standard library and the
+# automation layer again, when most of them reach one header of the tree
+# (platform/automation/object.h): the one the most others reach is made
+# first, and those others are made on it (-include-pch), so what they
+# share is parsed once. A header made on it still sees only what its own
+# includes reach. One level only: Clang 14 crashed reading a chain of such
+# headers six deep (docs/build.md).
+awk -F'\t' -v work="$work" '
+  NR == FNR { reach[$1] = " " $3 " "; next }
+  { id[FNR] = $1; gt[FNR] = ($2 ~ /<gtest\/gtest.h>/); h[FNR] = ""
+    if (match($2, /"[^"]*"/)) h[FNR] = substr($2, RSTART + 1, RLENGTH - 2) }
+  # Whether the header of set x can be made on the header of set r.
+  function on(x, r) {
+    if (x == r || h[x] == "" || h[r] == "" || (gt[r] && !gt[x])) return 0
+    return h[x] == h[r] ? gt[x] && !gt[r] : index(reach[h[x]], " " h[r] " ") > 0
+  }
+  END {
+    top = 0; most = 0
+    for (r = 1; r <= FNR; r++) {
+      n = 0
+      for (x = 1; x <= FNR; x++) n += on(x, r)
+      if (n > most) { most = n; top = r }
+    }
+    for (x = 1; top && x <= FNR; x++) if (on(x, top)) print id[top] > (work "/pch." id[x] ".on")
+  }' "$work/plan" "$work/pchs"
 # The second precompiled headers, chained onto the first (pch.N.on names
 # the first, when there is one): numbered after them.
 awk -F'\t' '$5 != "" { print $2 "\t" $5 }' "$work/plan" | sort -u |
@@ -229,7 +254,11 @@ awk -F'\t' '$5 != "" { print $2 "\t" $5 }' "$work/plan" | sort -u |
       for (i = 1; i <= m; i++) print "#include " inc[i] > (work "/pch." n ".h") }' "$work/pchs" - >"$work/pchs2"
 # --plan: show which precompiled headers each file takes, and stop.
 if [ "${1:-}" = --plan ]; then
-  cat "$work/pchs" "$work/pchs2"
+  # Each header, and the one it is made on.
+  cat "$work/pchs" "$work/pchs2" | while IFS= read -r line; do
+    id=${line%%$'\t'*}
+    if [ -f "$work/pch.$id.on" ]; then echo "$line	(on $(cat "$work/pch.$id.on"))"; else echo "$line"; fi
+  done
   awk -F'\t' '{ n[$2 ($5 == "" ? "" : " + " $5)]++ } END { for (b in n) print n[b] "\t" (b == "" ? "(none)" : b) }' "$work/plan" | sort -rn
   exit 0
 fi
@@ -441,17 +470,26 @@ done <"$work/todo"
 [ -s "$work/kept" ] && xargs touch <"$work/kept"
 [ -s "$work/run" ] && front_ends
 
-# The precompiled headers the files still to check take.
-# The first ones, then those chained onto them.
+# The precompiled headers the files still to check take, and those they are
+# made on, by depth: those made on none first, then those made on them, and
+# so on (three deep at most: a second one on a first one on the shared one).
 awk '$2 != 0 { print $2 }' "$work/run" | sort -un >"$work/needed"
+: >"$work/depths"
 for id in $(cat "$work/needed"); do
-  if [ -f "$work/pch.$id.on" ]; then cat "$work/pch.$id.on"; fi
-done >>"$work/needed"
+  d=0 at=$id
+  while true; do
+    echo "$d $at" >>"$work/depths"
+    [ -f "$work/pch.$at.on" ] || break
+    at=$(cat "$work/pch.$at.on"); d=$((d + 1))
+  done
+done
+# A header's depth is the longest way down to it.
+awk '!($2 in d) || $1 > d[$2] { d[$2] = $1 } END { for (i in d) print d[i], i }' "$work/depths" >"$work/depths.max"
 status=0
-sort -un "$work/needed" | while read -r id; do if [ ! -f "$work/pch.$id.on" ]; then echo "$id"; fi; done |
-  xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1
-[ "$status" = 0 ] && { sort -un "$work/needed" | while read -r id; do if [ -f "$work/pch.$id.on" ]; then echo "$id"; fi; done |
-  xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1; }
+for d in $(cut -d' ' -f1 "$work/depths.max" | sort -un -r); do
+  [ "$status" = 0 ] || break
+  awk -v d="$d" '$1 == d { print $2 }' "$work/depths.max" | xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1
+done
 # The files still to check, in batches of one precompiled header each: at
 # most STANDALONE_BATCH files (default 24) a batch, and the files of a
 # header shared evenly between as many batches as that needs, so that the
