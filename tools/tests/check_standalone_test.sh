@@ -5,7 +5,8 @@
 # not make itself, whether the missing include is of the tree or of the
 # standard library, and whether or not the header stands in a precompiled
 # header other files take. The results the clean trees leave (the trees
-# are made afresh at other paths, as CI's clones are) hide none of it.
+# are made afresh at other paths, as CI's clones are) hide none of it, nor
+# do the front end's command lines the first case keeps for the others.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/expect.sh"
