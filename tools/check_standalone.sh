@@ -265,8 +265,8 @@ fi
 # Clang can instantiate the headers' templates once, in the precompiled
 # header, instead of in every file that takes it: about a tenth less CPU.
 # The compiler is asked once what it is and where its own headers lie
-# (-v): its version chooses these flags, and with those folders it is part
-# of the kept results' key (below). Its command lines (indented) name the
+# (-v): its version chooses these flags, and it goes with those folders
+# into the kept results' key (below). Its command lines (indented) name the
 # folder it runs in and are left out.
 probe=$("$cxx" -x c++ -E -v - </dev/null 2>&1 >/dev/null || true)
 version=$(grep -v '^ ' <<<"$probe" || true)
