@@ -10,6 +10,10 @@
 #   --warm        first a cold run in one clone, then a second clone at
 #                 another path run with the cache the first one filled: both
 #                 are reported
+#   --same-path   with --warm: the second clone takes the first one's place
+#                 (the first removed), as a CI service that checks out at one
+#                 path gives it: its compiles can hit in ccache's direct mode and
+#                 the shared precompiled headers come from the cache
 #   --cpus LIST   the cores to pin to (taskset -c; default 0,1)
 #   --jobs N      JOBS for .ci/run (default 2)
 #   --tmp DIR     where the clones and the cache go (default: TMPDIR or /tmp)
@@ -27,10 +31,11 @@
 # folder is removed at the end unless --keep.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-warm=0 cpus=0,1 jobs=2 keep=0 tmp=${TMPDIR:-/tmp} cmake_args="" envs=() kept_cache=""
+warm=0 same_path=0 cpus=0,1 jobs=2 keep=0 tmp=${TMPDIR:-/tmp} cmake_args="" envs=() kept_cache=""
 while [ $# -gt 0 ]; do
   case $1 in
     --warm) warm=1 ;;
+    --same-path) same_path=1 ;;
     --cpus) cpus=$2; shift ;;
     --jobs) jobs=$2; shift ;;
     --tmp) tmp=$2; shift ;;
@@ -52,10 +57,10 @@ trap cleanup EXIT
 report=$run/report.txt
 cache_dir=${kept_cache:-$run/ccache}
 
-# One measured run of .ci/run in a fresh clone at $run/$1, with the cache in
-# $cache_dir.
+# One measured run of .ci/run in a fresh clone at $run/$1 (or at $2), with
+# the cache in $cache_dir.
 measure() {
-  local name=$1 clone=$run/$1
+  local name=$1 clone=${2:-$run/$1}
   git clone -q --no-checkout "$source" "$clone"
   git -C "$clone" checkout -q --detach "$commit"
   mkdir -p "$cache_dir"
@@ -129,7 +134,12 @@ else
   if [ "$warm" = 1 ]; then
     # The first clone's build folder is not needed again: only its cache is.
     rm -rf "$run/cold/build-tests"
-    measure warm
+    if [ "$same_path" = 1 ]; then
+      rm -rf "$run/cold"
+      measure warm "$run/cold"
+    else
+      measure warm
+    fi
   fi
 fi
 if [ "$keep" = 1 ]; then echo "kept: $run"; fi
