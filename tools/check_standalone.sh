@@ -219,7 +219,7 @@ awk -F'\t' '$2 != "" { print $2 }' "$work/plan" | sort -u | awk -v work="$work" 
 }' >"$work/pchs"
 # Each first precompiled header parses the standard library and the
 # automation layer again, when most of them reach one header of the tree
-# (platform/automation/object.h): the one the most others reach is made
+# (platform/automation/variant.h): the one the most others reach is made
 # first, and those others are made on it (-include-pch), so what they
 # share is parsed once. A header made on it still sees only what its own
 # includes reach. One level only: Clang 14 crashed reading a chain of such
@@ -483,7 +483,8 @@ for id in $(cat "$work/needed"); do
     at=$(cat "$work/pch.$at.on"); d=$((d + 1))
   done
 done
-# A header's depth is the longest way down to it.
+# A header's number: the most steps from a header a file takes down to it.
+# The largest go first, so each is made after the one it is made on.
 awk '!($2 in d) || $1 > d[$2] { d[$2] = $1 } END { for (i in d) print d[i], i }' "$work/depths" >"$work/depths.max"
 status=0
 for d in $(cut -d' ' -f1 "$work/depths.max" | sort -un -r); do
