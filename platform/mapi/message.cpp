@@ -255,7 +255,8 @@ MessagePtr Message::Read(StorePtr store, ObjectId id, bool deleted) {
       store->KeepMessage(id, KeptMessage{m->folder_, m->associated_, live, m->entryId_, m->props_});
     }
   }
-  if (auto ck = m->props_.Get(tags::PR_CHANGE_KEY)) m->loadedChangeKey_ = ck->Bin();
+  // Read in place: a copy of the value would be copied again.
+  if (const PropValue* ck = m->props_.Peek(tags::PR_CHANGE_KEY)) m->loadedChangeKey_ = ck->Bin();
   return m;
 }
 
@@ -346,7 +347,10 @@ PropValue Message::GetOrThrow(PropTag tag) const {
 }
 
 std::string Message::GetString(PropTag tag, std::string fallback) const {
-  auto v = Get(WithType(tag, PT_STRING8));
+  const PropTag text = WithType(tag, PT_STRING8);
+  // A stored text is copied once, not into a value first.
+  if (const PropValue* stored = Peek(text)) return stored->Str();
+  auto v = Get(text);
   return v ? v->Str() : fallback;
 }
 

@@ -159,8 +159,7 @@ bool AnyElement(const PropValue& v, Test test) {
 
 int CompareValues(const PropValue& a, const PropValue& b) {
   if (IsText(a) && IsText(b)) {
-    std::string x = FoldCase(a.Str()), y = FoldCase(b.Str());
-    return x < y ? -1 : x > y ? 1 : 0;
+    return CompareFolded(a.Str(), b.Str());
   }
   if (IsBinary(a) && IsBinary(b)) return CompareBytes(a.Bin(), b.Bin());
   if (a.IsMulti() || b.IsMulti()) {

@@ -311,7 +311,7 @@ std::optional<PropValue> Table::ReadCell(ObjectId id, PropTag tag) {
   return m->Get(tag);
 }
 
-std::optional<Positioned> Table::SoleKeyHolder(std::unordered_map<ObjectId, MessagePtr>& opened) {
+std::optional<Positioned> Table::SoleKeyHolder(MessagePtr& holder) {
   if (!restriction_ || !IsKeyedEquality(*folder_, *restriction_)) return std::nullopt;
   const std::optional<std::vector<ObjectId>> holders = folder_->KeyHolders(restriction_->tag, restriction_->value, 2);
   // Several holders are put in the folder's order by the join.
@@ -324,7 +324,7 @@ std::optional<Positioned> Table::SoleKeyHolder(std::unordered_map<ObjectId, Mess
   MessagePtr message = Message::LoadLive(folder_->GetStore(), id);
   if (!message || message->IsAssociated() != associated_) return sole;
   sole.emplace_back(0, id);
-  opened.emplace(id, std::move(message));
+  holder = std::move(message);
   return sole;
 }
 
@@ -332,29 +332,30 @@ void Table::Materialize() {
   if (valid_) return;
   Store& store = *folder_->GetStore();
   std::vector<ObjectId> candidates;
-  std::unordered_map<ObjectId, MessagePtr> opened;
-  std::optional<Positioned> indexed = SoleKeyHolder(opened);
+  MessagePtr sole;
+  std::optional<Positioned> indexed = SoleKeyHolder(sole);
   if (indexed && indexed->size() <= 1) {
     // One candidate at most, its message read whole: the test asks that
     // message alone, and one row needs no order.
     rows_.clear();
     firstRowMessage_ = nullptr;
+    firstRowKept_ = false;
     rowMessages_.clear();
     if (!indexed->empty()) {
       const ObjectId id = indexed->front().second;
-      MessagePtr& read = opened[id];
-      if (!read) read = store.MessageById(id);
-      const Message& holder = *read;
+      const Message& holder = *sole;
       if (Evaluate(*restriction_, [&holder](PropTag tag) { return holder.Get(tag); })) {
         rows_.push_back(id);
-        firstRowMessage_ = read;
-        if (!store.Db().InTransaction()) rowMessages_.emplace(id, read);
+        firstRowMessage_ = std::move(sole);
+        // Handed out as a row's message too, without a map of one.
+        firstRowKept_ = !store.Db().InTransaction();
       }
     }
     valid_ = true;
     cursor_ = std::min<long>(cursor_, static_cast<long>(rows_.size()));
     return;
   }
+  std::unordered_map<ObjectId, MessagePtr> opened;
   if (!indexed && restriction_) indexed = IndexCandidates(*folder_, *restriction_, associated_);
   if (indexed) {
     candidates.reserve(indexed->size());
@@ -408,6 +409,7 @@ void Table::Materialize() {
     });
   }
   firstRowMessage_ = nullptr;
+  firstRowKept_ = false;
   rowMessages_.clear();
   if (!rows_.empty()) {
     auto first = opened.find(rows_.front());
@@ -470,13 +472,18 @@ Row Table::GetRow(long index) {
 
 std::unordered_map<ObjectId, MessagePtr> Table::TakeRowMessages() {
   Materialize();
-  firstRowMessage_ = nullptr;
-  return std::exchange(rowMessages_, {});
+  MessagePtr first = std::exchange(firstRowMessage_, nullptr);
+  std::unordered_map<ObjectId, MessagePtr> taken = std::exchange(rowMessages_, {});
+  if (std::exchange(firstRowKept_, false) && first) taken.emplace(rows_.front(), std::move(first));
+  return taken;
 }
 
 MessagePtr Table::OpenRow(long index) {
   const ObjectId id = RowId(index);
-  if (index == 0) rowMessages_.erase(id);
+  if (index == 0) {
+    rowMessages_.erase(id);
+    firstRowKept_ = false;
+  }
   if (index == 0 && firstRowMessage_) return std::exchange(firstRowMessage_, nullptr);
   return folder_->GetStore()->MessageById(id);
 }

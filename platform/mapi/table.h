@@ -78,10 +78,9 @@ class Table {
   void Materialize();
   // The rows of a restriction that is one equality whose index key settles
   // it, when at most one object holds the key: the message read whole (into
-  // `opened`, for the restriction's test) instead of its row joined to the
+  // `holder`, for the restriction's test) instead of its row joined to the
   // key. Nothing when the restriction is another or the key has more holders.
-  std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> SoleKeyHolder(
-      std::unordered_map<ObjectId, MessagePtr>& opened);
+  std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> SoleKeyHolder(MessagePtr& holder);
   std::optional<PropValue> ReadCell(ObjectId id, PropTag tag);
   // The row from the columns read across the folder; nothing when they are
   // not (yet) used or do not hold the row.
@@ -96,6 +95,9 @@ class Table {
   std::vector<SortKey> sort_;
   std::vector<ObjectId> rows_;
   MessagePtr firstRowMessage_;
+  // Whether firstRowMessage_ is also one of the row messages TakeRowMessages
+  // hands out (a single row's, kept out of rowMessages_).
+  bool firstRowKept_ = false;
   std::unordered_map<ObjectId, MessagePtr> rowMessages_;
   bool valid_ = false;
   long cursor_ = 0;

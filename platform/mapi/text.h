@@ -9,6 +9,9 @@ namespace qv::mapi {
 // text; other characters are kept. Used wherever the store compares text
 // without regard to case, and for the property index.
 std::string FoldCase(std::string_view s);
+// The order of FoldCase(a) and FoldCase(b) (byte by byte, then by length),
+// without making either: a restriction's test compares every candidate so.
+int CompareFolded(std::string_view a, std::string_view b);
 bool EqualsFolded(std::string_view a, std::string_view b);
 bool ContainsFolded(std::string_view haystack, std::string_view needle);
 

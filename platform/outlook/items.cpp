@@ -263,7 +263,7 @@ ItemPtr Items::Find(const std::string& filter) {
   sql::ReadScope reads(store->Db());
   mapi::Restriction r = Compile(filter);
   mapi::Table t(folder_);
-  t.Restrict(restriction_ ? mapi::Restriction::And({*restriction_, r}) : r);
+  t.Restrict(restriction_ ? mapi::Restriction::And({*restriction_, std::move(r)}) : std::move(r));
   if (!sortField_.empty()) {
     FilterField f = Resolve(sortField_);
     if (!f.build) t.Sort({mapi::SortKey{f.tag, sortDescending_}});
