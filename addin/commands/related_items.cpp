@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -113,11 +112,6 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   for (const Found& found : searches) all.insert(all.end(), found.messages.begin(), found.messages.end());
   std::vector<std::string> aliases;
   Try([&] { aliases = n_.session.FolderAliasesByItems(all); });
-  // The entries listed so far: asking the collection first folded each long
-  // entry text once more. An entry differing from a listed one only in case
-  // is still refused, by the collection's own Add.
-  std::unordered_set<std::string> listed;
-  listed.reserve(all.size());
   std::size_t at = 0;
   for (const Found& found : searches) {
     for (const Variant& message : found.messages) {
@@ -129,9 +123,11 @@ void RelatedItems::Run(DispatchClick& dispatch) {
         std::string entry;
         entry.reserve(named.name.size() + named.id.size() + found.storeId.size() + 2);
         entry.append(named.name).append(1, ';').append(named.id).append(1, ';').append(found.storeId);
-        // The same item reached through a second link is listed once.
-        if (!listed.insert(entry).second) return;
-        entries->Add(Variant(entry), entry);
+        // The same item reached through a second link is listed once: the
+        // collection's own Add refuses its entry (in any case) before its
+        // name is taken, and the text moves in as the entry's key.
+        Variant value(entry);
+        entries->Add(std::move(value), std::move(entry));
         names.push_back(std::move(named.name));
       });
     }
