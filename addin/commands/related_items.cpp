@@ -1,6 +1,7 @@
 #include "addin/commands/related_items.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,13 +134,16 @@ void RelatedItems::Run(DispatchClick& dispatch) {
     }
   }
 
-  // Each name folded once, not at every comparison.
-  std::vector<std::pair<std::string, std::string>> sorted;
-  sorted.reserve(names.size());
-  for (std::string& name : names) sorted.emplace_back(vb::LCase(name), std::move(name));
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& entry : sorted) {
-    Try([&] { CallMember(combo, "AddItem", {Variant(entry.second)}); });
+  // Each name folded once, not at every comparison; the names' places are
+  // sorted rather than the texts, which the sort would move about.
+  std::vector<std::string> folded;
+  folded.reserve(names.size());
+  for (const std::string& name : names) folded.push_back(vb::LCase(name));
+  std::vector<std::size_t> order(names.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
+  for (const std::size_t i : order) {
+    Try([&] { CallMember(combo, "AddItem", {Variant(std::move(names[i]))}); });
   }
   Try([&] { n_.status.Unload(); });
 }
