@@ -1,10 +1,10 @@
 #include "addin/commands/related_items.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -113,11 +113,6 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   for (const Found& found : searches) all.insert(all.end(), found.messages.begin(), found.messages.end());
   std::vector<std::string> aliases;
   Try([&] { aliases = n_.session.FolderAliasesByItems(all); });
-  // The entries listed so far: asking the collection first folded each long
-  // entry text once more. An entry differing from a listed one only in case
-  // is still refused, by the collection's own Add.
-  std::unordered_set<std::string> listed;
-  listed.reserve(all.size());
   std::size_t at = 0;
   for (const Found& found : searches) {
     for (const Variant& message : found.messages) {
@@ -129,21 +124,26 @@ void RelatedItems::Run(DispatchClick& dispatch) {
         std::string entry;
         entry.reserve(named.name.size() + named.id.size() + found.storeId.size() + 2);
         entry.append(named.name).append(1, ';').append(named.id).append(1, ';').append(found.storeId);
-        // The same item reached through a second link is listed once.
-        if (!listed.insert(entry).second) return;
-        entries->Add(Variant(entry), entry);
+        // The same item reached through a second link is listed once: the
+        // collection's own Add refuses its entry (in any case) before its
+        // name is taken, and the text moves in as the entry's key.
+        Variant value(entry);
+        entries->Add(std::move(value), std::move(entry));
         names.push_back(std::move(named.name));
       });
     }
   }
 
-  // Each name folded once, not at every comparison.
-  std::vector<std::pair<std::string, std::string>> sorted;
-  sorted.reserve(names.size());
-  for (std::string& name : names) sorted.emplace_back(vb::LCase(name), std::move(name));
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& entry : sorted) {
-    Try([&] { CallMember(combo, "AddItem", {Variant(entry.second)}); });
+  // Each name folded once, not at every comparison; the names' places are
+  // sorted rather than the texts, which the sort would move about.
+  std::vector<std::string> folded;
+  folded.reserve(names.size());
+  for (const std::string& name : names) folded.push_back(vb::LCase(name));
+  std::vector<std::size_t> order(names.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
+  for (const std::size_t i : order) {
+    Try([&] { CallMember(combo, "AddItem", {Variant(std::move(names[i]))}); });
   }
   Try([&] { n_.status.Unload(); });
 }

@@ -157,11 +157,12 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
   return result;
 }
 
-void AssociationQueries::AddRelated(Collection& result, const Variant& message, const std::string& key) {
+void AssociationQueries::AddRelated(Collection& result, const Variant& message, std::string key) {
   if (!message.HoldsObject() || key.empty()) return;
   // A message already held is refused by the collection's own Add, which
-  // folds the key once where asking first folded it twice.
-  Try([&] { result.Add(message, key); });
+  // folds the key once where asking first folded it twice; the key's text
+  // moves into the collection.
+  Try([&] { result.Add(message, std::move(key)); });
 }
 
 void AssociationQueries::CandidatesOfContactParent(const Variant& parentItem, const std::string& alias,
@@ -269,10 +270,9 @@ void AssociationQueries::SearchRelatedFolder(const RelatedSearchFolder& folder, 
 
   for (const Variant& candidate : candidates) {
     Try([&] {
-      const std::string key = n_.fields.PropertyExists(candidate, "EntryID")
-                                  ? GetMember(candidate, "EntryID").ToString()
-                                  : GetMember(candidate, "ID").ToString();
-      AddRelated(result, candidate, key);
+      std::string key = n_.fields.PropertyExists(candidate, "EntryID") ? GetMember(candidate, "EntryID").ToString()
+                                                                       : GetMember(candidate, "ID").ToString();
+      AddRelated(result, candidate, std::move(key));
     });
     Pump();
     if (folder.associationFolder) AddJoinedItems(result, candidate);

@@ -162,7 +162,7 @@ class AssociationQueries {
   static bool IsContactParent(const Variant& parentItem);
   std::string Prefix();
   std::string AliasOfParentFolder(const Variant& item);
-  void AddRelated(Collection& result, const Variant& message, const std::string& key);
+  void AddRelated(Collection& result, const Variant& message, std::string key);
   void CandidatesOfContactParent(const Variant& parentItem, const std::string& alias, std::vector<Variant>& out);
   void CandidatesOfContactFolder(const Variant& parentItem, const std::string& alias, std::vector<Variant>& out);
   void CandidatesOfLinkList(const std::string& searchKey, const Variant& folder, std::vector<Variant>& out);

@@ -1,5 +1,8 @@
 // PropertyExists, IsItemIDNew, CountOfQVLinks and CanAddCommandBars.
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_fields_support.h"
@@ -26,18 +29,34 @@ namespace qv::runtime {
 
 bool ItemFields::PropertyExists(const Variant& object, const std::string& name) {
   modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "PropertyExists", object);
-  Variant probed = object;
+  // Asked of every match of a related search: the object is looked at in
+  // place unless its safe item stands in, and a short procedure name is
+  // made on the stack.
+  const Variant* probed = &object;
+  Variant safe;
   if (SecureField(tracer_, name, object)) {
     bool save = false;
-    probed = SafeItemOf(object, save);
+    safe = SafeItemOf(object, save);
+    probed = &safe;
   }
-  std::string procedure = "PropertyExists - " + name;
+  constexpr std::string_view kProcedure = "PropertyExists - ";
+  std::array<char, 64> shortText;
+  std::string longText;
+  std::string_view procedure;
+  if (kProcedure.size() + name.size() <= shortText.size()) {
+    std::copy(kProcedure.begin(), kProcedure.end(), shortText.begin());
+    std::copy(name.begin(), name.end(), shortText.begin() + static_cast<std::ptrdiff_t>(kProcedure.size()));
+    procedure = std::string_view(shortText.data(), kProcedure.size() + name.size());
+  } else {
+    longText.append(kProcedure).append(name);
+    procedure = longText;
+  }
   TraceExecution(tracer_, modQVL::fields::kModule, procedure, modQVL::kInitialize);
   TraceExecution(tracer_, modQVL::fields::kModule, procedure, modQVL::kTerminate);
   // The member table answers; reading the member to see whether it raises
   // would run a method of that name, and assigning it would clear the
   // property.
-  return qv::HasMember(probed, name);
+  return qv::HasMember(*probed, name);
 }
 
 std::int16_t ItemFields::CountOfQVLinks(const Variant& item) {

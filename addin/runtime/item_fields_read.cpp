@@ -62,7 +62,8 @@ bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Va
   for (const char* part : kGuardedParts) {
     if (lower.find(part) != std::string::npos) return true;
   }
-  return TypeNameOf(item) == "TaskItem" && lower == "contacts";
+  // The object's type asked only for the one name it decides.
+  return lower == "contacts" && TypeNameOf(item) == "TaskItem";
 }
 
 }  // namespace qv::modQVL

@@ -20,7 +20,7 @@ const MemberTable& Collection::Members() const {
       Variant before = Arg(a, 2), after = Arg(a, 3);
       if (before.IsMissing()) before = Variant();
       if (after.IsMissing()) after = Variant();
-      c.Add(a[0], key, before, after);
+      c.Add(a[0], std::move(key), before, after);
       return Variant();
     });
     t.Method<Collection>("Item", [](Collection& c, Args& a) {
@@ -53,12 +53,11 @@ std::size_t Collection::Position(const Variant& indexOrKey, std::int32_t missing
   return static_cast<std::size_t>(i - 1);
 }
 
-void Collection::Add(Variant item, const std::optional<std::string>& key, const Variant& before,
-                     const Variant& after) {
+void Collection::Add(Variant item, std::optional<std::string> key, const Variant& before, const Variant& after) {
   if (before.IsEmpty() && after.IsEmpty()) {
     // Appended: the key is looked up and placed in one step.
     if (key && !keys_.try_emplace(*key, entries_.size()).second) Raise(err::DuplicateKey, "Collection");
-    entries_.push_back(Entry{std::move(item), key});
+    entries_.push_back(Entry{std::move(item), std::move(key)});
     return;
   }
   if (key && keys_.count(*key)) Raise(err::DuplicateKey, "Collection");

@@ -22,8 +22,10 @@ class Collection : public Object {
 
   // Add(item, key, before, after): before/after are 1-based indexes or keys.
   // A duplicate key raises 457; a bad before/after raises 5.
-  void Add(Variant item, const std::optional<std::string>& key = std::nullopt,
-           const Variant& before = Variant(), const Variant& after = Variant());
+  // The key is taken by value: a caller done with its text moves it in,
+  // and the entry keeps that text instead of a copy of it.
+  void Add(Variant item, std::optional<std::string> key = std::nullopt, const Variant& before = Variant(),
+           const Variant& after = Variant());
   // By 1-based index (9 when out of range) or by key (5 when missing).
   Variant Item(const Variant& indexOrKey) const;
   void Remove(const Variant& indexOrKey);

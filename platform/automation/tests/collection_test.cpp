@@ -42,6 +42,21 @@ TEST_F(CollectionTest, KeysAreCaseInsensitive) {
   EXPECT_FALSE(c->Contains("KeyZ"));
 }
 
+// A key handed over by move (a text longer than a string keeps in place)
+// is the entry's key: found in any case, refusing the same text in another
+// case, and a refused Add leaves the collection as it was.
+TEST_F(CollectionTest, AMovedKeyIsKeptAndRefusesItsTextInAnotherCase) {
+  const std::string text = "Related Journal Entry;000000001A2B3C4D5E6F;00000000AABBCCDDEEFF";
+  std::string moved = text;
+  c->Add(Variant("long"), std::move(moved));
+  EXPECT_EQ(c->Item(Variant(text)).ToString(), "long");
+  EXPECT_EQ(c->Item(Variant(LowerAscii(text))).ToString(), "long");
+  std::string again = LowerAscii(text);
+  EXPECT_EQ(RaisedNumber([&] { c->Add(Variant("again"), std::move(again)); }), 457);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"a", "b", "c", "long"}));
+  EXPECT_EQ(c->Item("KeyC").ToString(), "c");
+}
+
 TEST_F(CollectionTest, ErrorsHaveVbNumbers) {
   struct Case {
     const char* what;
