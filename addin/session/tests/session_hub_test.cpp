@@ -55,7 +55,13 @@ class HubSessionTest : public qv::testing::EnvironmentTest {
     // start leaves, as a started session's does: what the hub does with
     // them is the same, without writing every table afresh for each text.
     test::StartedSessionTest::LayKeptLanguageTablesInto(env.ProgramFolder());
-    store = mapi::testing::StoreBuilder().Build();
+    // The hub starts a session as every start after a profile's first does:
+    // on copies of the stores a first start left (the default set beside the
+    // Inbox with the parameter items that start made), made once a program.
+    // No test here is about the first start; making the stores, the set and
+    // the parameter items afresh for each was most of a test's set-up.
+    kept = test::StartedSessionTest::CopyOfKeptFirstStartStores();
+    store = std::move(kept.store);
     // The components the program registers at its start.
     win::RegisterProgIds();
     ado::RegisterProgIds();
@@ -79,8 +85,10 @@ class HubSessionTest : public qv::testing::EnvironmentTest {
     outlook::SessionOptions options;
     options.version = version;
     client = outlook::Session::Create(store.profile, options);
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    if (!set.root) set = folders::test::MakeDefaultFolderSet(*client, top);
+    if (!set.root) {
+      folders::test::UseDefaultSetIn(*client, kept);
+      set = std::move(kept.set);
+    }
     if (withExplorer) {
       explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
       explorer->Display();
@@ -114,6 +122,8 @@ class HubSessionTest : public qv::testing::EnvironmentTest {
   runtime::SessionObjects& Objects() const { return connect.Session()->Objects(); }
   HubServices& Services() const { return connect.Session()->Hub(); }
 
+  // The copies the test starts on; `store` and `set` are taken from them.
+  folders::test::StoresWithDefaultSet kept;
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;
   folders::test::MadeFolderSet set;
