@@ -3,9 +3,11 @@
 // loaded as the client loads it, and the start-up run to each of its ends.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "addin/folders/test_support/default_folder_set.h"
@@ -24,6 +26,7 @@
 #include "addin/shell/user_settings.h"
 #include "platform/ado/progids.h"
 #include "platform/automation/progid.h"
+#include "platform/automation/try.h"
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/propvalue.h"
@@ -55,7 +58,13 @@ class HubSessionTest : public qv::testing::EnvironmentTest {
     // start leaves, as a started session's does: what the hub does with
     // them is the same, without writing every table afresh for each text.
     test::StartedSessionTest::LayKeptLanguageTablesInto(env.ProgramFolder());
-    store = mapi::testing::StoreBuilder().Build();
+    // The hub starts a session as every start after a profile's first does:
+    // on copies of the stores a first start left (the default set beside the
+    // Inbox with the parameter items that start made), made once a program.
+    // No test here is about the first start; making the stores, the set and
+    // the parameter items afresh for each was most of a test's set-up.
+    kept = test::StartedSessionTest::CopyOfKeptFirstStartStores();
+    store = std::move(kept.store);
     // The components the program registers at its start.
     win::RegisterProgIds();
     ado::RegisterProgIds();
@@ -79,8 +88,10 @@ class HubSessionTest : public qv::testing::EnvironmentTest {
     outlook::SessionOptions options;
     options.version = version;
     client = outlook::Session::Create(store.profile, options);
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    if (!set.root) set = folders::test::MakeDefaultFolderSet(*client, top);
+    if (!set.root) {
+      folders::test::UseDefaultSetIn(*client, kept);
+      set = std::move(kept.set);
+    }
     if (withExplorer) {
       explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
       explorer->Display();
@@ -114,6 +125,8 @@ class HubSessionTest : public qv::testing::EnvironmentTest {
   runtime::SessionObjects& Objects() const { return connect.Session()->Objects(); }
   HubServices& Services() const { return connect.Session()->Hub(); }
 
+  // The copies the test starts on; `store` and `set` are taken from them.
+  folders::test::StoresWithDefaultSet kept;
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;
   folders::test::MadeFolderSet set;
@@ -125,6 +138,66 @@ TEST(StartupVersionText, PadsTheMinorNumberAndTheRevision) {
   EXPECT_EQ(StartupVersionText(8, 1, 7), "8.01.0007");
   EXPECT_EQ(StartupVersionText(10, 12, 3456), "10.12.3456");
   EXPECT_EQ(StartupVersionText(0, 1, 0), "0.01.0000");
+}
+
+// What a started hub session loaded: its held parameter values as text and
+// the number of folders the published ClientObject knows.
+struct HubLoaded {
+  std::map<std::string, std::string> held;
+  std::int32_t folders = 0;
+};
+HubLoaded WhatTheHubLoaded(OL2000Connect& connect, outlook::Session& client) {
+  HubLoaded seen;
+  for (const auto& held : connect.Session()->Hub().parts.loaded.held) {
+    seen.held[held.first] = ValueOr([&] { return held.second.ToString(); }, std::string("(no text)"));
+  }
+  Args none;
+  const Variant published = client.App()->Get(kClientObjectName, none);
+  seen.folders = GetMember(CallMember(published, "GetFolders", {Variant(true)}), "Count").ToLong();
+  return seen;
+}
+
+// The fixture's road (copies of what the program's kept first start left)
+// against the road it replaced: the shipped set as a profile's first start
+// meets it, that start made through the hub itself.
+TEST_F(HubSessionTest, AStartOnTheKeptFirstStartLoadsWhatAFirstStartOnTheShippedSetLoads) {
+  HubLoaded first;
+  {
+    folders::test::StoresWithDefaultSet shipped = folders::test::CopyOfStoresWithDefaultSet();
+    cdo::RegisterProgIds(shipped.store.profile);
+    redemption::RegisterProgIds(shipped.store.profile);
+    outlook::SessionOptions options;
+    options.version = "11.0";
+    outlook::SessionPtr firstClient = outlook::Session::Create(shipped.store.profile, options);
+    folders::test::UseDefaultSetIn(*firstClient, shipped);
+    auto firstExplorer = firstClient->ExplorerList()->Add(outlook::DefaultFolder(*firstClient, outlook::olFolderInbox));
+    firstExplorer->Display();
+    OL2000Connect firstConnect;
+    Variant custom;
+    firstConnect.OnConnection(Variant(ObjectPtr(firstClient->App())), outlook::kConnectStartup, Variant::Nothing(),
+                              custom);
+    ASSERT_NE(firstConnect.Session(), nullptr);
+    RememberRoot(shipped.set.root);
+    firstConnect.OnStartupComplete(custom);
+    firstClient->App()->Events().Raise("MAPILogonComplete");
+    ASSERT_NE(firstConnect.Hub(), nullptr);
+    ASSERT_EQ(firstConnect.Hub()->LastOutcome(), StartupOutcome::Started)
+        << ::testing::PrintToString(env.User().BoxTexts());
+    first = WhatTheHubLoaded(firstConnect, *firstClient);
+    firstConnect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+  }
+  // The fixture's stores registered again for the start it makes.
+  cdo::RegisterProgIds(store.profile);
+  redemption::RegisterProgIds(store.profile);
+  StartClient("11.0");
+  RememberRoot();
+  RunClientStartup();
+  ASSERT_EQ(Outcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
+  const HubLoaded later = WhatTheHubLoaded(connect, *client);
+  EXPECT_FALSE(first.held.empty());
+  EXPECT_EQ(later.held, first.held);
+  EXPECT_GT(later.folders, 0);
+  EXPECT_EQ(later.folders, first.folders);
 }
 
 TEST_F(HubSessionTest, TheMapiLogonStartsTheSessionOverTheRememberedFolderSet) {

@@ -55,6 +55,12 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
                                  std::filesystem::copy_options::overwrite_existing);
     }
   }
+  // In-memory copies of the stores a first start left (KeptFirstStart), in
+  // a profile of their own: a fixture of its own whose test is not about
+  // the first start starts on them, as every start after the first does.
+  static folders::test::StoresWithDefaultSet CopyOfKeptFirstStartStores() {
+    return folders::test::CopyOfStoresWithDefaultSet(KeptFirstStart().stores);
+  }
 
  protected:
   void SetUp() override {
