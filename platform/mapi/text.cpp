@@ -2,26 +2,11 @@
 
 namespace qv::mapi {
 
-std::string FoldCase(std::string_view s) {
-  std::string out(s);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    auto c = static_cast<unsigned char>(out[i]);
-    if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c + 32);
-    } else if (c == 0xC3 && i + 1 < out.size()) {
-      // U+00C0..U+00DE (but not U+00D7) are encoded C3 80..C3 9E.
-      auto n = static_cast<unsigned char>(out[i + 1]);
-      if (n >= 0x80 && n <= 0x9E && n != 0x97) out[i + 1] = static_cast<char>(n + 0x20);
-      ++i;
-    }
-  }
-  return out;
-}
-
 namespace {
 
-// FoldCase one byte at a time: a byte after the lead byte C3 is the second
-// of its character, folded by its own rule and never a lead itself.
+// Text folded one byte at a time: ASCII capitals, and U+00C0..U+00DE but
+// U+00D7 (encoded C3 80..C3 9E), whose second byte is folded by its own
+// rule and is never a lead itself.
 class FoldedBytes {
  public:
   explicit FoldedBytes(std::string_view s) : s_(s) {}
@@ -44,6 +29,13 @@ class FoldedBytes {
 };
 
 }  // namespace
+
+std::string FoldCase(std::string_view s) {
+  std::string out(s);
+  FoldedBytes bytes(s);
+  for (char& c : out) c = static_cast<char>(bytes.Next());
+  return out;
+}
 
 int CompareFolded(std::string_view a, std::string_view b) {
   FoldedBytes x(a), y(b);

@@ -13,6 +13,28 @@ int FoldedOrderOfCopies(const std::string& a, const std::string& b) {
   return x < y ? -1 : x > y ? 1 : 0;
 }
 
+// The fold itself, which both the copies and the comparison in place use.
+TEST(FoldedOrder, FoldsAsciiCapitalsAndTheLatinOneLetters) {
+  const struct {
+    const char* text;
+    const char* folded;
+  } cases[] = {
+      {"", ""},
+      {"Smith-JONES 42", "smith-jones 42"},
+      {"@[`{", "@[`{"},
+      {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"},  // ÉTÉ
+      {"\xC3\x80\xC3\x9E", "\xC3\xA0\xC3\xBE"},    // the first and last folded
+      {"\xC3\x97\xC3\x9F", "\xC3\x97\xC3\x9F"},    // the multiplication sign, sharp s
+      {"\xC3" "A", "\xC3" "A"},                // a byte after C3 is never a lead or a capital
+      {"\xC3\xC3\x80", "\xC3\xC3\x80"},            // the second C3 is the first one's pair
+      {"A\xC3", "a\xC3"},                       // a lead byte at the end
+      {"\xC4\x80", "\xC4\x80"},                    // beyond Latin-1: as it is
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FoldCase(c.text), c.folded) << c.text;
+  }
+}
+
 // Every pair of a set of texts that differ in case, in the two-byte Latin-1
 // letters, in a lone or closing lead byte, in length and in bytes past 0x7F:
 // the comparison made in place orders them as the folded copies do.
