@@ -1,6 +1,7 @@
 #include "addin/sync/import_links.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/try.h"
+#include "platform/automation/undo_on_throw.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/unit_of_work.h"
 
 namespace qv::sync {
 
@@ -27,6 +30,26 @@ std::string LinksStatus(const std::string& lead, const std::string& a, const std
                         long count) {
   return lead + " " + ImportValue(a) + " and " + ImportValue(b) + "... Item " + ImportValue(std::to_string(position)) +
          " of " + ImportValue(std::to_string(count));
+}
+
+// The saves of one link (its item, its partner, the association item) land
+// in one commit of the store, one sync of its log, instead of one each. A
+// save that fails is undone alone, as without the unit, and the unit is
+// committed however the writes end, so the store keeps every save that went
+// through, as the plain saves would. The lookups before the writes stay
+// outside it: inside a transaction the store keeps none of its answers.
+template <class Writes>
+void WriteInOneUnit(const Variant& item, Writes&& writes) {
+  std::unique_ptr<mapi::UnitOfWork> unit;
+  Try([&] { unit = outlook::UnitOfWorkFor(item); });
+  const auto commit = [&] {
+    if (unit) Try([&] { unit->Commit(); });
+  };
+  {
+    const UndoOnThrow keepOnThrow(commit);
+    writes();
+  }
+  commit();
 }
 
 }  // namespace
@@ -199,13 +222,15 @@ ImportStepEnd ImportLinks::PlainLinks(const ImportLinkSides& sides, const Varian
     bool linked = false;
     Try([&] { linked = n_.LinkExists(item, itemB); });
     if (!linked) {
-      Try([&] { n_.AddLink(item, itemB); });
-      progress.DoEvents();
-      Try([&] { n_.WriteKeyFields(item, itemB); });
-      progress.DoEvents();
-      Try([&] { n_.UpdateQvLinks(item); });
-      progress.DoEvents();
-      Try([&] { n_.Save(item); });
+      WriteInOneUnit(item, [&] {
+        Try([&] { n_.AddLink(item, itemB); });
+        progress.DoEvents();
+        Try([&] { n_.WriteKeyFields(item, itemB); });
+        progress.DoEvents();
+        Try([&] { n_.UpdateQvLinks(item); });
+        progress.DoEvents();
+        Try([&] { n_.Save(item); });
+      });
     }
     if (progress.CancelRequested()) return ImportStepEnd::Cancelled;
   }
@@ -232,15 +257,6 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
       Try([&] { existing = n_.FindFirst(folder, filter); });
     }
   }
-  // Each item that takes its primary partner's keys: the associating item
-  // those of the associated one and the other way round.
-  struct PrimarySide {
-    const Variant* into;
-    const Variant* primary;
-    std::string alias;
-    bool first = false;
-    bool written = false;
-  };
   std::vector<PrimarySide> sides;
   if (association.AssociatingKeyIsPrimary && association.Associations.size() >= 2) {
     sides.push_back({&itemA, &itemB, association.Associations[1]});
@@ -248,6 +264,11 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
   if (association.AssociatedKeyIsPrimary && !association.Associations.empty()) {
     sides.push_back({&itemB, &itemA, association.Associations[0]});
   }
+  WriteInOneUnit(itemA, [&] { WriteAssociation(itemA, itemB, existing, association, sides); });
+}
+
+void ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
+                                   runtime::FolderClassFace& association, std::vector<PrimarySide>& sides) {
   // Keys written before the association is made ride on the saves it
   // makes of its two items, instead of a save of their own after it.
   for (PrimarySide& side : sides) {

@@ -46,6 +46,15 @@ class ImportLinks : public ImportLinksStep {
  private:
   struct Rows;
   struct HeldSides;
+  // An item that takes its primary partner's keys: the associating item
+  // those of the associated one and the other way round.
+  struct PrimarySide {
+    const Variant* into;
+    const Variant* primary;
+    std::string alias;
+    bool first = false;
+    bool written = false;
+  };
   ImportStepEnd LinkEntry(const ImportLinkSides& sides, ImportRun& run);
   ImportStepEnd LinkRow(const ImportLinkSides& sides, runtime::FolderClassFace& classA,
                         runtime::FolderClassFace& classB, Rows& rows, HeldSides& held, ImportRun& run);
@@ -53,6 +62,10 @@ class ImportLinks : public ImportLinksStep {
                            ImportRun& run);
   void Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,
                  runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows);
+  // The association's writes: the keys written first, the association
+  // item, the keys written after it, and the saves of its two items.
+  void WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
+                        runtime::FolderClassFace& association, std::vector<PrimarySide>& sides);
   bool WritePrimaryKeys(const Variant& into, const Variant& primary, const std::string& alias);
   // Whether an item's primary keys may be written before its association
   // is made, leaving what the making writes as it would be.

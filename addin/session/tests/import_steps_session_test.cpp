@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addin/session/addin_session.h"
@@ -16,6 +17,8 @@
 #include "addin/sync/access_import_steps.h"
 #include "addin/sync/test_support/import_sample_tables.h"
 #include "platform/automation/object.h"
+#include "platform/mapi/errors.h"
+#include "platform/mapi/store.h"
 #include "testing/temp_folder.h"
 
 namespace qv::session {
@@ -116,6 +119,53 @@ TEST_F(ImportStepsSessionTest, CompaniesContactsTheirLinksAndAssociationItemsAnd
   EXPECT_EQ(Count("Contacts"), 3);
   EXPECT_EQ(Count(kImportAssociationAlias), associationsBefore + 3);
 }
+
+// A save of the link step that the store refuses midway, after its rows are
+// written, is undone alone, as a save that is its own: the saves of its row
+// before it stay, a later save of the same item writes what it held, and the
+// rows after it go on. The first association row makes nine saves: the
+// first, one between and the last are refused in turn.
+class ImportLinkSaveRefusedTest : public ImportStepsSessionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ImportLinkSaveRefusedTest, TheRowsOtherSavesStayAndTheImportEndsWhole) {
+  const long associationsBefore = Count(kImportAssociationAlias);
+  const int refusedSave = GetParam();
+  int linkSaves = 0;
+  store.mailbox->SetFaultHook([&](std::string_view stage) {
+    // Only the link step's statuses begin so; the rows step's name a table.
+    const bool linking = !progress.statuses.empty() && progress.statuses.back().rfind("Creat", 0) == 0;
+    if (linking && stage == "message.commit" && ++linkSaves == refusedSave) {
+      mapi::Fail(mapi::err::NO_ACCESS, "the store refused the save");
+    }
+  });
+  ASSERT_EQ(Import(false), sync::ImportStepEnd::Done);
+  store.mailbox->SetFaultHook(nullptr);
+  ASSERT_GT(linkSaves, refusedSave) << "the refused save was one of the link step's";
+
+  EXPECT_EQ(Count(kImportAssociationAlias), associationsBefore + 3);
+  const Variant acme = ItemByKey("Companies", "qvCompanyID", "C1");
+  const Variant bolt = ItemByKey("Companies", "qvCompanyID", "C2");
+  ASSERT_TRUE(acme.HoldsObject() && bolt.HoldsObject());
+  const struct {
+    const char* contact;
+    const char* association;
+    const Variant& company;
+  } pairs[] = {{"K1", "A1", acme}, {"K2", nullptr, acme}, {"K3", "A2", bolt}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.contact);
+    const Variant contact = ItemByKey("Contacts", "qvContactID", p.contact);
+    ASSERT_TRUE(contact.HoldsObject());
+    EXPECT_TRUE(Links(contact, p.company));
+    EXPECT_EQ(UserText(contact, "qvPrimaryCompanyEntryID"), GetMember(p.company, "EntryID").Text());
+    if (p.association == nullptr) continue;
+    const Variant association = ItemByKey(kImportAssociationAlias, "qvContacttoCompanyID", p.association);
+    ASSERT_TRUE(association.HoldsObject()) << "made by a save before the refused one";
+    EXPECT_EQ(UserText(association, "qvAssociatingEntryID"), GetMember(contact, "EntryID").Text());
+    EXPECT_EQ(UserText(association, "qvAssociatedEntryID"), GetMember(p.company, "EntryID").Text());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstBetweenAndLastOfTheFirstRow, ImportLinkSaveRefusedTest, ::testing::Values(1, 5, 9));
 
 }  // namespace
 }  // namespace qv::session
