@@ -132,7 +132,8 @@ lines = [
     "benchmarks first).",
     "",
     f"- Date: {env('BENCH_DATE')}",
-    f"- Machine: {env('BENCH_CPU') or 'unknown CPU'}, {env('BENCH_CORES')} cores, "
+    f"- Machine: {env('BENCH_CPU') or 'unknown CPU'}, {env('BENCH_CORES')} "
+    f"{'core' if env('BENCH_CORES') == '1' else 'cores'} given to the run, "
     f"{env('BENCH_MEMORY') or 'unknown memory'}; {env('BENCH_OS')}",
     f"- Load average when the run began: {env('BENCH_LOAD')} (the machine may be shared)",
     f"- Compiler: {env('BENCH_COMPILER')}; build type {env('BENCH_BUILD_TYPE') or 'unknown'}",
