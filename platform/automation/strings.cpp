@@ -141,6 +141,22 @@ std::vector<std::string> Split(std::string_view s, std::string_view delimiter, l
     parts.emplace_back(s);
     return parts;
   }
+  // An ASCII delimiter compared exactly matches the same bytes wherever it
+  // stands: no byte of it can be part of a longer character (their bytes
+  // are all 0x80 and up), so the text need not be decoded. Link names and
+  // key lists are split this way many times a call.
+  if (mode == CompareMode::Binary &&
+      std::all_of(delimiter.begin(), delimiter.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::size_t from = 0;
+    while (limit == -1 || static_cast<long>(parts.size()) < limit - 1) {
+      const std::size_t at = s.find(delimiter, from);
+      if (at == std::string_view::npos) break;
+      parts.emplace_back(s.substr(from, at - from));
+      from = at + delimiter.size();
+    }
+    parts.emplace_back(s.substr(from));
+    return parts;
+  }
   const Decoded hay = utf8::Decode(s);
   const Decoded delim = utf8::Decode(delimiter);
   std::size_t pos = 0;

@@ -150,6 +150,15 @@ TEST(VbStrings, SplitHonoursLimitAndEmptyParts) {
       {"1x2X3", "x", -1, T, {"1", "2", "3"}},
       {"a<>b<>c", "<>", -1, B, {"a", "b", "c"}},
       {"\xC3\xA9;\xC3\xA8", ";", -1, B, {"\xC3\xA9", "\xC3\xA8"}},
+      // Bytes that are no character of their own, or the start of one cut
+      // short, right before a delimiter: the delimiter still splits there.
+      {"\xE2; x", "; ", -1, B, {"\xE2", "x"}},
+      {"\xE2\x82; \xF0\x9F", "; ", -1, B, {"\xE2\x82", "\xF0\x9F"}},
+      {"\xFF;\x80;", ";", -1, B, {"\xFF", "\x80", ""}},
+      {"a;;;b", ";;", -1, B, {"a", ";b"}},
+      {"a; b; c; d", "; ", 3, B, {"a", "b", "c; d"}},
+      {"x\xC3\xA9y\xC3\xA9", "\xC3\xA9", -1, B, {"x", "y", ""}},
+      {"x\xC3\x89y\xC3\xA9z", "\xC3\xA9", -1, T, {"x", "y", "z"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Split(c.s, c.delim, c.limit, c.mode), c.want) << c.s;
   EXPECT_EQ(Split("one two"), (V{"one", "two"}));
