@@ -215,7 +215,11 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
     std::int32_t tag = ExistingStringPropertyTag(item, name);
     Variant named;
     if (tag != 0) {
-      Try([&] { named = Utils()->HrGetOneProp(item, modQVL::fields::TagOf(tag)); });
+      // Most mails lack most of the system's fields: a missing one is read
+      // as empty without raising.
+      Try([&] {
+        if (auto v = Utils()->FindOneProp(item, modQVL::fields::TagOf(tag))) named = std::move(*v);
+      });
     }
     if (!named.IsEmpty()) {
       value = named;

@@ -40,9 +40,15 @@ std::string ArrToString(const Variant& v) {
 }  // namespace
 
 Variant MAPIUtils::HrGetOneProp(const Variant& object, mapi::PropTag tag) const {
+  std::optional<Variant> v = FindOneProp(object, tag);
+  if (!v) mapi::Fail(mapi::err::NOT_FOUND, "property " + mapi::TagText(tag) + " not found");
+  return std::move(*v);
+}
+
+std::optional<Variant> MAPIUtils::FindOneProp(const Variant& object, mapi::PropTag tag) const {
   auto target = TargetFromObject(object);
   auto v = target->Read(tag);
-  if (!v) mapi::Fail(mapi::err::NOT_FOUND, "property " + mapi::TagText(tag) + " not found");
+  if (!v) return std::nullopt;
   return mapi::ToVariant(*v, mapi::BinaryForm::ByteArray);
 }
 

@@ -3,6 +3,7 @@
 // message or folder, named-property ids, byte-array text, items by id or
 // from a message file, recipients and address entries.
 #include <memory>
+#include <optional>
 
 #include "platform/automation/object.h"
 #include "platform/mapi/proptags.h"
@@ -20,6 +21,9 @@ class MAPIUtils : public Object {
   // The members C++ callers use; `object` is a message or folder of any face.
   // The value of one property; MAPI_E_NOT_FOUND when the object has none.
   Variant HrGetOneProp(const Variant& object, mapi::PropTag tag) const;
+  // The same read, nothing when the object has no such property: for
+  // callers that take a missing property as an answer, without the error.
+  std::optional<Variant> FindOneProp(const Variant& object, mapi::PropTag tag) const;
   // Writes one property; a message is saved when `save` is set.
   void HrSetOneProp(const Variant& object, mapi::PropTag tag, const Variant& value, bool save = true) const;
   // The tag (type 0) of a name in a property set of the object's store;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/source.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/redemption/mapiutils.h"
 #include "platform/redemption/redemption.h"
 #include "platform/automation/try.h"
 
@@ -86,6 +88,27 @@ TEST_F(Redemption, OnePropertyReadsAndWritesThroughEveryFace) {
   // Written without saving, a value is visible to the same message only after a save.
   Call(utils, "HrSetOneProp", {fresh, Variant(tag), Variant("K3;"), Variant(false)});
   EXPECT_EQ(Get(Get(CdoMessage(m), "Fields", {Variant("qvLinks")}), "Value").ToString(), "K1;K2;");
+}
+
+TEST_F(Redemption, FindOnePropAnswersAsHrGetOnePropWithoutRaising) {
+  mapi::MessagePtr m = AddMessage(*f.online, "Acme Ltd", "IPM.Contact");
+  Variant cdoMsg = CdoMessage(m);
+  auto& direct = dynamic_cast<redemption::MAPIUtils&>(*utils.AsObject());
+  for (const mapi::PropTag tag : {tags::PR_SEARCH_KEY, tags::PR_SUBJECT, tags::PR_MESSAGE_CLASS}) {
+    const std::optional<Variant> found = direct.FindOneProp(cdoMsg, tag);
+    ASSERT_TRUE(found.has_value()) << mapi::TagText(tag);
+    const Variant raised = direct.HrGetOneProp(cdoMsg, tag);
+    EXPECT_EQ(found->IsArray(), raised.IsArray()) << mapi::TagText(tag);
+    EXPECT_EQ(found->IsArray() ? direct.HrArrToString(*found) : found->ToString(),
+              raised.IsArray() ? direct.HrArrToString(raised) : raised.ToString())
+        << mapi::TagText(tag);
+  }
+  // A property the message lacks is nothing, where the other read raises.
+  EXPECT_FALSE(direct.FindOneProp(cdoMsg, tags::PR_BODY).has_value());
+  EXPECT_EQ(ErrorNumberOf([&] { direct.HrGetOneProp(cdoMsg, tags::PR_BODY); }), mapi::err::NOT_FOUND);
+  // What is no message or folder still raises.
+  EXPECT_EQ(ErrorNumberOf([&] { direct.FindOneProp(Variant("text"), tags::PR_SUBJECT); }),
+            mapi::err::INVALID_PARAMETER);
 }
 
 TEST_F(Redemption, BadInputRaisesTheRealErrors) {
