@@ -43,16 +43,30 @@ StoredLists ReadStored(mapi::Message& m, bool withNames) {
   return lists;
 }
 
-LinkEntry EntryAt(const StoredLists& lists, std::size_t i, const std::vector<std::string>& names) {
+LinkEntry EntryAt(const StoredLists& lists, std::size_t i, std::string name) {
   LinkEntry e;
   e.entryId = (*lists.ids)[i].Bin();
   if (lists.keys && i < lists.keys->size()) e.searchKey = (*lists.keys)[i].Bin();
-  if (i < names.size()) e.name = names[i];
+  e.name = std::move(name);
   return e;
 }
 
 std::vector<std::string> NamesOf(const StoredLists& lists) {
   return lists.names ? vb::Split(*lists.names, "; ") : std::vector<std::string>();
+}
+
+// NamesOf's name at `i` (empty past the last), without splitting off every
+// other: a collection of many links is asked for its links one at a time.
+std::string NameAt(const StoredLists& lists, std::size_t i) {
+  if (!lists.names) return {};
+  const std::string_view all = *lists.names;
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < i; ++k) {
+    const std::size_t at = all.find("; ", from);
+    if (at == std::string_view::npos) return {};
+    from = at + 2;
+  }
+  return std::string(all.substr(from, all.find("; ", from) - from));
 }
 
 bool AppendStored(mapi::Message& m, const StoredLists& lists, const LinkEntry& e) {
@@ -137,7 +151,7 @@ std::vector<LinkEntry> Links::Entries() const {
   const std::vector<std::string> names = NamesOf(lists);
   std::vector<LinkEntry> out;
   out.reserve(lists.Count());
-  for (std::size_t i = 0; i < lists.Count(); ++i) out.push_back(EntryAt(lists, i, names));
+  for (std::size_t i = 0; i < lists.Count(); ++i) out.push_back(EntryAt(lists, i, i < names.size() ? names[i] : ""));
   return out;
 }
 
@@ -172,7 +186,8 @@ std::shared_ptr<Link> Links::Item(long index) const {
   auto item = Owner();
   const StoredLists lists = ReadStored(*item->Message(), true);
   if (index < 1 || index > static_cast<long>(lists.Count())) Fail(err::Exception, text::kArrayIndex);
-  return std::make_shared<Link>(item, EntryAt(lists, static_cast<std::size_t>(index - 1), NamesOf(lists)));
+  const auto at = static_cast<std::size_t>(index - 1);
+  return std::make_shared<Link>(item, EntryAt(lists, at, NameAt(lists, at)));
 }
 
 std::shared_ptr<Link> Links::Add(const Variant& v) {
@@ -189,7 +204,7 @@ std::shared_ptr<Link> Links::Add(const Variant& v) {
   auto& m = *item->Message();
   const StoredLists lists = ReadStored(m, true);
   for (std::size_t i = 0; i < lists.Count(); ++i) {
-    if ((*lists.ids)[i].Bin() == e.entryId) return std::make_shared<Link>(item, EntryAt(lists, i, NamesOf(lists)));
+    if ((*lists.ids)[i].Bin() == e.entryId) return std::make_shared<Link>(item, EntryAt(lists, i, NameAt(lists, i)));
   }
   if (!AppendStored(m, lists, e)) {
     auto entries = Entries();

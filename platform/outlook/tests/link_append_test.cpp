@@ -92,5 +92,36 @@ TEST_F(LinkAppend, AnAddedLinkLeavesTheListsAsWritingThemWholeDoes) {
   }
 }
 
+TEST_F(LinkAppend, EachLinkReadAloneHasTheNameAndKeysOfTheWholeReading) {
+  std::vector<StoredLinkLists> shapes(std::begin(kLinkListShapes), std::end(kLinkListShapes));
+  shapes.push_back({"an empty text of names", {"id-a", "id-b"}, {"key-a", "key-b"}, ""});
+  shapes.push_back({"names of several bytes a letter",
+                    {"id-a", "id-b", "id-c"},
+                    {"key-a", "key-b", "key-c"},
+                    "J\xC3\xBCrgen; \xE2\x82\xAC; Zo\xC3\xAB"});
+  for (const StoredLinkLists& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    auto task = TaskWith(shape);
+    const std::vector<LinkEntry> whole = task->LinkList()->Entries();
+    ASSERT_EQ(task->LinkList()->Count(), static_cast<long>(whole.size()));
+    for (long i = 1; i <= task->LinkList()->Count(); ++i) {
+      const LinkEntry alone = task->LinkList()->Item(i)->Entry();
+      const LinkEntry& read = whole[static_cast<std::size_t>(i - 1)];
+      EXPECT_EQ(alone.name, read.name) << i;
+      EXPECT_EQ(alone.entryId, read.entryId) << i;
+      EXPECT_EQ(alone.searchKey, read.searchKey) << i;
+    }
+  }
+  // The names as the lists hold them, one by one.
+  auto task = TaskWith(kLinkListShapes[2]);
+  EXPECT_EQ(task->LinkList()->Item(1)->Entry().name, "Ann");
+  EXPECT_EQ(task->LinkList()->Item(2)->Entry().name, "");
+  EXPECT_EQ(task->LinkList()->Item(3)->Entry().name, "Cy");
+  task = TaskWith(kLinkListShapes[9]);
+  EXPECT_EQ(task->LinkList()->Item(2)->Entry().name, "Bob");
+  task = TaskWith(kLinkListShapes[5]);
+  EXPECT_EQ(task->LinkList()->Item(2)->Entry().name, "");
+}
+
 }  // namespace
 }  // namespace qv::outlook::testing
