@@ -109,7 +109,11 @@ void RelatedItems::Run(DispatchClick& dispatch) {
 
   // The folders of all the messages found are asked once each, not once a
   // message or once a search.
+  std::size_t total = 0;
+  for (const Found& found : searches) total += found.messages.size();
   std::vector<Variant> all;
+  all.reserve(total);
+  names.reserve(total);
   for (const Found& found : searches) all.insert(all.end(), found.messages.begin(), found.messages.end());
   std::vector<std::string> aliases;
   Try([&] { aliases = n_.session.FolderAliasesByItems(all); });
