@@ -80,16 +80,19 @@ class HolderType {
 // wrappers; nothing for any other member, which no lookup by tag finds.
 // Asking such a member raised, and the error was caught, once a member at
 // every lookup (a window's "Related" list is looked up at each click).
-std::optional<std::string> HolderWrapperTag(const Variant& member) {
-  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
-  if (!face) return std::nullopt;
-  const Variant control = face->ClassItem();
-  // A bar control is asked in C++, not by name: the window's "Related" list
-  // is looked up this way at every click.
+// The Tag of a wrapper's control. A bar control is asked in C++, not by
+// name: the window's "Related" list is looked up this way at every click.
+std::string ControlTag(const Variant& control) {
   if (auto* bar = control.HoldsObject() ? dynamic_cast<office::CommandBarControl*>(control.AsObject().get()) : nullptr) {
     return bar->Tag();
   }
   return GetMember(control, "Tag").ToString();
+}
+
+std::optional<std::string> HolderWrapperTag(const Variant& member) {
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
+  if (!face) return std::nullopt;
+  return ControlTag(face->ClassItem());
 }
 
 }  // namespace
@@ -145,14 +148,20 @@ Variant GetControlClassByTagAndType(const Variant& controls, const std::string& 
   // The add-in's own holders are collections: their members are read in
   // C++, each as Item reads it. A wrapper without its control cannot
   // answer a tag and is passed over without raising.
+  // Each member is read in place and its control asked for once, not
+  // copied out with the others and asked twice.
   if (const Collection* held = HeldCollection(controls)) {
-    for (const Variant& member : held->Items()) {
+    const long count = held->Count();
+    for (long i = 1; i <= count; ++i) {
       Variant found = Variant::Nothing();
       Try([&] {
+        const Variant member = held->Item(Variant::Long(i));
         if (!member.HoldsObject() || (!type.empty() && !vb::Like(TypeNameOf(member), type + "*"))) return;
         auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
-        if (!face || !face->ClassItem().HoldsObject()) return;
-        if (HolderWrapperTag(member) == tag) found = member;
+        if (!face) return;
+        const Variant control = face->ClassItem();
+        if (!control.HoldsObject()) return;
+        if (ControlTag(control) == tag) found = member;
       });
       if (found.HoldsObject()) return found;
     }

@@ -1,7 +1,9 @@
 // Reading fields: FormFieldValue, MAPIFieldValue, MAPIFieldExists,
 // SafeFieldValue, SecureField and GetStringPropertyTag.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_fields_support.h"
@@ -16,10 +18,10 @@ namespace qv::modQVL {
 
 namespace {
 
-constexpr const char* kGuardedNames[] = {"owner",      "to",         "cc",   "bcc", "receivedbyname",
-                                         "sendername", "body",       "netmeetingalias"};
-constexpr const char* kGuardedParts[] = {"email",    "recipient",  "organizer",   "attendee",
-                                         "resource", "referredby", "contactnames"};
+constexpr std::string_view kGuardedNames[] = {"owner",      "to",   "cc", "bcc", "receivedbyname",
+                                              "sendername", "body", "netmeetingalias"};
+constexpr std::string_view kGuardedParts[] = {"email",    "recipient",  "organizer",   "attendee",
+                                              "resource", "referredby", "contactnames"};
 
 // Two upper-case hexadecimal digits for one element of a binary value, as
 // VB's Hex with a leading zero for a single digit.
@@ -55,12 +57,18 @@ std::string BinaryText(const SafeArray& bytes) {
 
 bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Variant& item) {
   TraceScope trace(tracer, fields::kModule, "SecureField", item);
-  std::string lower = vb::LCase(name);
-  for (const char* guarded : kGuardedNames) {
-    if (lower == guarded) return true;
+  // Asked of every match of a related search: a plain ASCII name (nearly
+  // all) is lowered byte for byte, and the names are compared by their
+  // lengths first.
+  const bool plain =
+      std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string lower = plain ? LowerAscii(name) : vb::LCase(name);
+  const std::string_view text = lower;
+  for (const std::string_view guarded : kGuardedNames) {
+    if (text == guarded) return true;
   }
-  for (const char* part : kGuardedParts) {
-    if (lower.find(part) != std::string::npos) return true;
+  for (const std::string_view part : kGuardedParts) {
+    if (text.find(part) != std::string_view::npos) return true;
   }
   // The object's type asked only for the one name it decides.
   return lower == "contacts" && TypeNameOf(item) == "TaskItem";

@@ -49,7 +49,17 @@ bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { ret
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
+  // A word at a time, as the hash reads them: keys of a few hundred
+  // characters (entry IDs as hex) are compared at every lookup that finds.
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    std::uint64_t wa;
+    std::uint64_t wb;
+    std::memcpy(&wa, a.data() + i, 8);
+    std::memcpy(&wb, b.data() + i, 8);
+    if (wa != wb && NoCaseFoldWord(wa) != NoCaseFoldWord(wb)) return false;
+  }
+  for (; i < a.size(); ++i) {
     if (NoCaseFoldByte(static_cast<unsigned char>(a[i])) != NoCaseFoldByte(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;

@@ -1,13 +1,29 @@
 #include "platform/mapi/propvalue.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/mapi/errors.h"
 
 namespace qv::mapi {
 
 namespace {
-const char kHex[] = "0123456789ABCDEF";
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The two digits of every byte value, side by side: a byte is written as
+// one pair rather than digit by digit.
+struct HexPairs {
+  char digits[512];
+};
+constexpr HexPairs MakeHexPairs() {
+  HexPairs pairs{};
+  for (int b = 0; b < 256; ++b) {
+    pairs.digits[2 * b] = kHex[b >> 4];
+    pairs.digits[2 * b + 1] = kHex[b & 15];
+  }
+  return pairs;
+}
+constexpr HexPairs kHexPairs = MakeHexPairs();
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -27,8 +43,8 @@ std::string ToHex(const Bytes& b) {
   std::string s(b.size() * 2, '\0');
   char* out = s.data();
   for (auto c : b) {
-    *out++ = kHex[c >> 4];
-    *out++ = kHex[c & 15];
+    std::memcpy(out, kHexPairs.digits + 2 * static_cast<std::size_t>(c), 2);
+    out += 2;
   }
   return s;
 }

@@ -100,6 +100,8 @@ bool EventLoop::DoEvents(Nesting nesting) {
     work();
   }
 
+  // Most passes run with no timer set: the clock is not read for them.
+  if (timers_.empty()) return true;
   const std::int64_t now = Ticks();
   std::vector<std::pair<std::int64_t, TimerId>> due;
   for (const auto& [id, t] : timers_) {

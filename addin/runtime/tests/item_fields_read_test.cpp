@@ -45,7 +45,8 @@ TEST_F(ReadFieldsTest, SecureFieldMatchesWholeNamesAndContainedParts) {
       {"Resources", task, true},         {"ReferredBy", contact, true},     {"ContactNames", task, true},
       {"Contacts", task, true},          {"Contacts", contact, false},      {"contacts", task, true},
       {"Subject", contact, false},       {"CompanyName", contact, false},   {"Owners", task, false},
-      {"", contact, false},
+      {"", contact, false},              {"\xC3\x9C" "berEMAIL", contact, true}, {"\xC3\x89T\xC3\x89", contact, false},
+      {"\xC3\x89TO", contact, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(modQVL::SecureField(tracer, c.name, c.item), c.guarded) << c.name << " of " << TypeNameOf(c.item);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,12 @@ TEST(Hex, RoundTripsAndRejectsMalformedText) {
   ASSERT_EQ(text.size(), 512u);
   EXPECT_EQ(text.substr(0, 6), "000102");
   EXPECT_EQ(text.substr(506), "FDFEFF");
+  // Every byte as its two upper-case digits, in its place.
+  for (int i = 0; i < 256; ++i) {
+    char expected[3];
+    std::snprintf(expected, sizeof expected, "%02X", i);
+    EXPECT_EQ(text.substr(static_cast<std::size_t>(2 * i), 2), expected) << i;
+  }
   Bytes back;
   ASSERT_TRUE(TryFromHex(text, back));
   EXPECT_EQ(back, every);
