@@ -1,5 +1,8 @@
 #include "platform/script/engine.h"
 
+#include <atomic>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/script/builtins.h"
@@ -146,8 +149,36 @@ void Engine::InstallExecuted(const std::shared_ptr<Program>& program, Frame& fra
   Install(program, frame);
 }
 
-void Engine::AddCode(std::string_view code) {
+namespace {
+
+// The texts added lately on this thread, compiled: a form's script is
+// added to a new control at every run of one of its functions, and was
+// compiled anew each time. The trees are shared by the engines of the
+// thread, which change nothing in them but what a Name expression
+// remembers of its meaning, under the count of the engine that found it
+// (Engine::bindings, drawn for all engines from one counter, so one never
+// takes another's). A text that does not compile is compiled again, and
+// fails again, every time.
+std::shared_ptr<Program> CompiledProgram(std::string_view code) {
+  constexpr std::size_t kKeptTexts = 32;
+  thread_local std::unordered_map<std::string, std::shared_ptr<Program>> kept;
+  const std::string text(code);
+  if (auto found = kept.find(text); found != kept.end()) return found->second;
   auto program = ParseProgram(code);
+  if (kept.size() >= kKeptTexts) kept.clear();
+  kept.emplace(text, program);
+  return program;
+}
+
+}  // namespace
+
+std::uint64_t Engine::NewBindingsCount() {
+  static std::atomic<std::uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void Engine::AddCode(std::string_view code) {
+  auto program = CompiledProgram(code);
   RunScope run(*this);
   globalFrame.resumeNext = false;
   globalFrame.with.clear();

@@ -317,9 +317,12 @@ class Engine : public std::enable_shared_from_this<Engine> {
 
   // Counts every change to the names a Name may mean (globals, procedures,
   // named objects, any frame's names found by name): what an expression
-  // remembers of an older count no longer holds.
-  std::uint64_t bindings = 1;
-  void NamesChanged() { ++bindings; }
+  // remembers of an older count no longer holds. Each count is new to every
+  // engine of the program: compiled texts are shared between engines, and
+  // what one remembers in them never matches another's count.
+  static std::uint64_t NewBindingsCount();
+  std::uint64_t bindings = NewBindingsCount();
+  void NamesChanged() { bindings = NewBindingsCount(); }
 
   // Frames of calls that ended, for the next calls to take.
   std::vector<std::unique_ptr<Frame>> spareFrames;

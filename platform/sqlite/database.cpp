@@ -80,6 +80,10 @@ class SqliteQuery final : public Query {
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
   }
 
+  // One step, neither reset nor followed by the shared read's bookkeeping:
+  // SQLite's result code, its message still the connection's.
+  int StepOnce() noexcept { return sqlite3_step(st_); }
+
   // The cache slot's flag of a cached statement.
   bool* busy = nullptr;
 
@@ -328,10 +332,34 @@ std::int64_t Db::DataVersion() {
   return version;
 }
 
+namespace {
+
+// What every unit of work runs, twice a save: kept prepared on the
+// connection instead of parsed again by sqlite3_exec each time.
+bool IsUnitStatement(std::string_view sql) {
+  return sql == "BEGIN IMMEDIATE" || sql == "COMMIT" || sql == "SAVEPOINT qv_nested" || sql == "RELEASE qv_nested";
+}
+
+}  // namespace
+
 void Db::Exec(std::string_view sql) {
   // Plain statements (schema, pragmas, BEGIN) run outside a shared read.
   BeforeStep(false);
   ++transactionMark_;
+  if (IsUnitStatement(sql)) {
+    bool owned = false;
+    Query* query = Acquire(sql, true, owned);
+    // The failure's code and words are read before the statement is reset
+    // and handed back; it is not run a second time for them (a BEGIN that
+    // waited for the lock would wait again).
+    const int rc = static_cast<SqliteQuery*>(query)->StepOnce();
+    const bool failed = rc != SQLITE_DONE && rc != SQLITE_ROW;
+    const int code = failed ? sqlite3_extended_errcode(db_) : SQLITE_OK;
+    std::string reason = failed ? sqlite3_errmsg(db_) : "";
+    Release(query, owned);
+    if (failed) RaiseCode(code, std::string(sql) + " failed", std::move(reason));
+    return;
+  }
   char* msg = nullptr;
   if (int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &msg); rc != SQLITE_OK) {
     std::string reason = msg ? msg : sqlite3_errmsg(db_);

@@ -30,6 +30,44 @@ class ScriptControlTest : public ::testing::Test {
   ObjectPtr sc;
 };
 
+// The same text added to several controls (a form's script at every run of
+// one of its functions) is compiled once and shared: each control keeps its
+// own globals and procedures all the same, whatever order the controls run
+// in and after one of them is gone.
+TEST(ScriptControlsOfOneText, EachKeepsItsOwnNames) {
+  RegisterProgIds();
+  const std::string text = testing::Code(
+      "Dim counter\ncounter = 0\n"
+      "Function Bump(by)\n  counter = counter + by\n  Bump = Describe()\nEnd Function\n"
+      "Function Describe()\n  Describe = prefix & counter\nEnd Function\n");
+  auto make = [&](const std::string& prefix) {
+    ObjectPtr sc = CreateObject("MSScriptControl.ScriptControl");
+    sc->Let("Language", Variant("VBScript"));
+    sc->Call("AddCode", Args{Variant(text)});
+    sc->Call("ExecuteStatement", Args{Variant("prefix = \"" + prefix + "\"")});
+    return sc;
+  };
+  auto bump = [](const ObjectPtr& sc, long by) {
+    Args args{Variant("Bump"), Variant::Long(by)};
+    return sc->Call("Run", args).ToString();
+  };
+  ObjectPtr a = make("a");
+  ObjectPtr b = make("b");
+  EXPECT_EQ(bump(a, 1), "a1");
+  EXPECT_EQ(bump(b, 10), "b10");
+  EXPECT_EQ(bump(a, 1), "a2");
+  EXPECT_EQ(bump(b, 10), "b20");
+  // A later text replaces a procedure in one control only.
+  b->Call("AddCode", Args{Variant(testing::Code("Function Describe()\n  Describe = \"B\" & counter\nEnd Function"))});
+  EXPECT_EQ(bump(b, 1), "B21");
+  EXPECT_EQ(bump(a, 1), "a3");
+  a.reset();
+  ObjectPtr c = make("c");
+  EXPECT_EQ(bump(c, 5), "c5");
+  EXPECT_EQ(bump(b, 1), "B22");
+  EXPECT_EQ(bump(c, 5), "c10");
+}
+
 TEST_F(ScriptControlTest, IsCreatedByProgIdWithItsDefaults) {
   EXPECT_EQ(sc->TypeName(), "IScriptControl");
   EXPECT_EQ(sc->Get("Language").ToString(), "VBScript");

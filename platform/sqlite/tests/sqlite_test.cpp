@@ -1,5 +1,6 @@
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -185,6 +186,62 @@ TEST_F(SqliteTest, ACommittedTransactionStays) {
   }
   EXPECT_FALSE(db.InTransaction());
   EXPECT_EQ(Names(), std::vector<std::string>{"a"});
+}
+
+// A unit's BEGIN, COMMIT and savepoints are kept prepared: a BEGIN refused
+// while another connection holds the write lock says so, and the same
+// statements serve the units after it, nested ones too, on both connections.
+TEST(SqliteUnits, ARefusedBeginSaysWhyAndTheUnitsAfterItCommit) {
+  TempDir dir;
+  const std::string path = dir.File("units.db");
+  Db first(path, Db::Mode::Create, kFailure);
+  first.Exec("PRAGMA journal_mode=WAL");
+  first.Exec("CREATE TABLE t(name TEXT)");
+  Db second(path, Db::Mode::ReadWrite, kFailure);
+  second.SetBusyTimeout(20);
+  auto names = [](Db& db) {
+    std::vector<std::string> out;
+    Stmt st(db, "SELECT name FROM t ORDER BY name");
+    while (st.Step()) out.push_back(st.Text(0));
+    return out;
+  };
+  auto add = [](Db& db, const std::string& name) { Stmt(db, "INSERT INTO t(name) VALUES(?)").Bind(1, name).Run(); };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string n = std::to_string(round);
+    {
+      Transaction holding(first);
+      add(first, "a" + n);
+      AutomationError e = qv::testing::Raised([&] { Transaction refused(second); });
+      EXPECT_EQ(e.Number(), kFailure.number);
+      EXPECT_EQ(e.Description().rfind("BEGIN IMMEDIATE failed: ", 0), 0u) << e.Description();
+      EXPECT_NE(e.Description().find("is in use by another session"), std::string::npos) << e.Description();
+      EXPECT_FALSE(second.InTransaction());
+      holding.Commit();
+    }
+    {
+      Transaction outer(second);
+      add(second, "b" + n);
+      {
+        Transaction inner(second);
+        add(second, "c" + n);
+        inner.Commit();
+      }
+      {
+        Transaction undone(second);
+        add(second, "d" + n);
+      }
+      outer.Commit();
+    }
+    EXPECT_FALSE(second.InTransaction());
+    std::vector<std::string> expected;
+    for (int r = 0; r <= round; ++r) {
+      for (const char* p : {"a", "b", "c"}) expected.push_back(p + std::to_string(r));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(first), expected);
+    EXPECT_EQ(names(second), expected);
+  }
 }
 
 TEST_F(SqliteTest, ANestedTransactionThatFailsIsUndoneAloneAndTheOuterOneDecides) {
