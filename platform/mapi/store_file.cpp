@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/automation/try.h"
+#include "platform/automation/kept_memory.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/mapi/durable_file.h"
 #include "platform/mapi/errors.h"
@@ -280,5 +281,10 @@ void Store::UseDurableCommits() {
   // 64 KiB and became a file of its own, made, written and removed at every
   // save. It and any temporary table stay in memory instead.
   db_->Exec("PRAGMA temp_store=MEMORY");
+  // A save inside a unit of work keeps the pages it changes in that
+  // statement journal, and the unit's commit frees them all at once: the
+  // heap keeps them for the next unit instead of handing them back to the
+  // system at every commit (a flush of the address caches each time).
+  KeepFreedMemory();
 }
 }  // namespace qv::mapi

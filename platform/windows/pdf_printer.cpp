@@ -10,7 +10,6 @@
 #include <cairo.h>
 #include <dlfcn.h>
 #include <glib.h>
-#include <malloc.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "platform/automation/error.h"
+#include "platform/automation/kept_memory.h"
 #include "platform/windows/printers.h"
 
 namespace qv::win {
@@ -67,24 +67,13 @@ PdfFunctions LoadPdfFunctions() {
 }
 
 // Every compressed stream of a PDF (each sheet's drawing, each font) has
-// zlib take some 270 KiB of working memory and free it again. With the C
-// library's default thresholds the freed memory at the top of the heap goes
-// back to the system at once and is asked for again, zeroed, by the next
-// stream: in a virtual machine each return costs the other processors a
-// flush of their address caches, more than the compression itself. The
-// heap keeps up to 64 MiB it has freed, and blocks up to 32 MiB come from
-// it: where the C library's own moving thresholds settle after the first
-// large block is freed.
-void KeepFreedPrintMemory() {
-  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
-}
-
+// zlib take some 270 KiB of working memory and free it again, which the heap
+// keeps for the next stream (platform/automation/kept_memory.h).
 // Loaded once for the process, at its first print: a library the dynamic
 // loader has loaded is the process's, whichever session asked.
 const PdfFunctions* LoadedPdf() {
   static const PdfFunctions loaded = [] {
-    KeepFreedPrintMemory();
+    KeepFreedMemory();
     return LoadPdfFunctions();
   }();
   return &loaded;

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/test_support/heap_keeps.h"
 #include "platform/automation/try.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/test_support/child_process.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/mapi/unit_of_work.h"
 #include "platform/sqlite/database.h"
 #include "platform/sqlite/test_support/unsynced_writes.h"
 
@@ -177,6 +179,22 @@ TEST(DurableStore, AWriterKilledAtAnyMomentLosesNoAcknowledgedSave) {
   }
   // The kills came while saves were being made, not only before the first.
   EXPECT_GT(toldInAll, 0u);
+}
+
+// The pages a unit of work's saves keep in its statement journal are freed
+// at its commit: the heap keeps them for the next unit rather than handing
+// them back to the system at every commit.
+TEST(DurableStore, AnOpenedStoreFileLeavesFreedMemoryWithTheHeap) {
+  if (!qv::testing::HeapReadable()) GTEST_SKIP() << "the sanitizer's heap cannot be read";
+  TempDir dir;
+  StorePtr s = Store::Create(dir.File("kept.qvstore"), StoreKind::PersonalFile);
+  FolderPtr inbox = s->GetDefaultFolder(DefaultFolder::Inbox);
+  {
+    UnitOfWork unit(s);
+    for (int i = 0; i < 20; ++i) AddMessage(*inbox, "in one unit " + std::to_string(i));
+    unit.Commit();
+  }
+  EXPECT_TRUE(qv::testing::HeapKeepsFreedBlock(std::size_t{8} << 20));
 }
 
 }  // namespace
