@@ -158,9 +158,8 @@ bool StoreClassification::IsMailboxStore(const Variant& object) {
   }
   const bool inPersonalFile = vb::Like(SetupAsOf(ctx_.objects), "PST*");
   const std::string key = kMailboxStoreKey + ClassifyStoreId(store);
-  if (!inPersonalFile && ctx_.cache.Contains(key)) {
-    Variant cached = ctx_.cache.Get(key);
-    return ValueOr([&] { return cached.ToBool(); }, false);
+  if (const std::optional<Variant> cached = inPersonalFile ? std::nullopt : ctx_.cache.Find(key)) {
+    return ValueOr([&] { return cached->ToBool(); }, false);
   }
   bool result = false;
   std::string owner;
@@ -290,9 +289,8 @@ bool StoreClassification::IsPublicStore(const Variant& object) {
   const std::string storeId = ClassifyStoreId(store);
   const std::string key = kPublicStoreKey + storeId;
   bool answer = false;
-  if (ctx_.cache.Contains(key)) {
-    Variant cached = ctx_.cache.Get(key);
-    answer = ValueOr([&] { return cached.ToBool(); }, false);
+  if (const std::optional<Variant> cached = ctx_.cache.Find(key)) {
+    answer = ValueOr([&] { return cached->ToBool(); }, false);
   } else if (Try([&] { answer = GetMember(GetMember(store, "RootFolder"), "Name").ToString() == kPublicStoreRoot; })) {
     ctx_.cache.Set(key, Variant(answer));
   }

@@ -1,23 +1,19 @@
 #include "addin/stores/value_cache.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace qv::stores {
-
-bool SessionValueCache::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  // ASCII letters folded, as the keys' other comparisons fold them.
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
-    return fold(x) < fold(y);
-  });
-}
 
 Variant SessionValueCache::Get(const std::string& key, const std::optional<Variant>& fallback) const {
   Follow();
   auto it = values_.find(key);
   if (it != values_.end()) return it->second;
   return fallback ? *fallback : Variant();
+}
+
+std::optional<Variant> SessionValueCache::Find(const std::string& key) const {
+  Follow();
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
 }
 
 bool SessionValueCache::Contains(const std::string& key) const {

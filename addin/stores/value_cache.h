@@ -3,11 +3,12 @@
 // session under text keys compared without regard to case (store
 // classifications, folder-resolution flags, sort flags). The session owns
 // one; a parameter load that brings another "Client Code" empties it.
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "addin/runtime/shared_changes.h"
+#include "platform/automation/object.h"
 #include "platform/automation/variant.h"
 
 namespace qv::stores {
@@ -21,6 +22,9 @@ class SessionValueCache {
   // is given, else Empty.
   Variant Get(const std::string& key, const std::optional<Variant>& fallback = std::nullopt) const;
   bool Contains(const std::string& key) const;
+  // The value kept under the key, or nothing: Contains and Get in one
+  // lookup.
+  std::optional<Variant> Find(const std::string& key) const;
   // SetCachedValue: replaces any value of the key.
   void Set(const std::string& key, Variant value);
   // Replaces the cache by an empty one.
@@ -31,15 +35,16 @@ class SessionValueCache {
   }
 
  private:
-  struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-  };
   // Empties the cache when other users committed since the last use.
   void Follow() const {
     if (mark_.Moved()) values_.clear();
   }
   mutable runtime::SharedChangesMark mark_;
-  mutable std::map<std::string, Variant, NoCaseLess> values_;
+  // Hashed, with the same folding of ASCII letters as before: the keys are
+  // long (a classification's name and a store ID in hex digits), and an
+  // ordered map compared them byte by byte at each level of its tree, twice
+  // a kept answer (Contains, then Get).
+  mutable std::unordered_map<std::string, Variant, NoCaseHash, NoCaseEqual> values_;
 };
 
 }  // namespace qv::stores
