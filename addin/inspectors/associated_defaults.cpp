@@ -27,7 +27,9 @@ bool DefaultsIsContact(const std::string& messageClass) { return vb::Like(messag
 
 std::string DefaultsMessageClass(const Variant& item, bool& read) {
   std::string cls;
-  read = Try([&] { cls = GetMember(item, "MessageClass").ToString(); });
+  // No item has no class to read: told without raising, as a window
+  // opened from the folder view has no item it was opened from.
+  read = item.HoldsObject() && Try([&] { cls = GetMember(item, "MessageClass").ToString(); });
   return cls;
 }
 
@@ -166,7 +168,10 @@ bool AssociatedDefaults::SetAssociated(const Variant& wrapper) {
   modQVL::TraceScope trace(n_.tracer, kDefaultsModule, "SetAssociated");
 
   Variant opening = Variant::Nothing();
-  Try([&] { opening = GetMember(n_.opening.ActiveInspector(), "CurrentItem"); });
+  Try([&] {
+    const Variant inspector = n_.opening.ActiveInspector();
+    if (inspector.HoldsObject()) opening = GetMember(inspector, "CurrentItem");
+  });
   Variant item = Variant::Nothing();
   Try([&] { item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem(); });
 
