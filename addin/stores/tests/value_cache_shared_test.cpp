@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "addin/runtime/shared_changes.h"
 #include "addin/stores/value_cache.h"
@@ -66,47 +65,6 @@ TEST(SharedValueCache, AnotherSessionsCommitEmptiesItOnceTheWatchHasLooked) {
   watch.Poll();
   EXPECT_TRUE(own.Contains("k"));
   EXPECT_FALSE(cache.Contains("IsPublicStore - 01"));
-}
-
-// Find reads what Get and Contains read, under a key in any case, and
-// nothing once the value is gone; keys differing past a long shared
-// beginning stay apart.
-TEST(ValueCache, FindAnswersAsGetAndContainsInAnyCase) {
-  const std::string storeId(300, 'A');
-  SessionValueCache cache;
-  cache.Set("IsMailboxStore - " + storeId + "01", Variant(true));
-  cache.Set("IsMailboxStore - " + storeId + "02", Variant(false));
-  cache.Set("IsPublicStore - " + storeId + "01", Variant(std::string("text")));
-  struct Case {
-    std::string key;
-    bool held;
-    std::string value;
-  };
-  const std::vector<Case> cases = {
-      {"IsMailboxStore - " + storeId + "01", true, "True"},
-      {"ismailboxstore - " + std::string(300, 'a') + "01", true, "True"},
-      {"ISMAILBOXSTORE - " + storeId + "02", true, "False"},
-      {"IsMailboxStore - " + storeId + "03", false, ""},
-      {"IsPublicStore - " + storeId + "01", true, "text"},
-      {"IsPublicStore - " + storeId, false, ""},
-      {"IsMailboxStore - " + storeId + "01 ", false, ""},
-  };
-  for (const Case& c : cases) {
-    const Variant* found = cache.Find(c.key);
-    EXPECT_EQ(found != nullptr, c.held) << c.key;
-    EXPECT_EQ(cache.Contains(c.key), c.held) << c.key;
-    if (found) {
-      EXPECT_EQ(found->ToString(), c.value) << c.key;
-      EXPECT_EQ(cache.Get(c.key).ToString(), c.value) << c.key;
-    }
-  }
-  // Replaced under another case: one entry, the new value.
-  cache.Set("ISMAILBOXSTORE - " + storeId + "01", Variant(false));
-  EXPECT_EQ(cache.Size(), 3U);
-  ASSERT_NE(cache.Find("IsMailboxStore - " + storeId + "01"), nullptr);
-  EXPECT_FALSE(cache.Find("IsMailboxStore - " + storeId + "01")->ToBool());
-  cache.Clear();
-  EXPECT_EQ(cache.Find("IsMailboxStore - " + storeId + "01"), nullptr);
 }
 
 TEST(SharedValueCache, FindSeesNothingAfterAnotherSessionsCommit) {

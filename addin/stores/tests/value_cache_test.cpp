@@ -42,6 +42,7 @@ TEST(SessionValueCacheKeys, EachWayOfAskingFindsTheSameKeys) {
       {"IsPublicStore - " + storeId + "03", std::nullopt},
       {"IsPublicStore - " + storeId, std::nullopt},
       {"IsPublicStore - " + storeId + "011", std::nullopt},
+      {"IsPublicStore - " + storeId + "01 ", std::nullopt},
       {"STRAßEÄ", "7"},
       {"straßeÄ", "7"},
       // Only ASCII letters fold: another case of a letter outside ASCII is
