@@ -1,8 +1,6 @@
 #include "platform/outlook/userfields.h"
 
 #include <atomic>
-#include <memory>
-#include <vector>
 
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -10,7 +8,6 @@
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
-#include "platform/sqlite/connection.h"
 
 namespace qv::outlook {
 
@@ -111,71 +108,6 @@ mapi::MessagePtr DefinitionsMessage(const mapi::Folder& folder) {
   return nullptr;
 }
 
-// The definitions last read of a few folders, with the folder's stamp
-// taken before the read: every save of an item with user properties asks
-// for its folder's fields (a new contact's link list, at each save), and
-// each ask searched the index and read the definitions message. The stamp
-// moves with any change of the folder's messages, hidden ones too, made
-// through the store object, and with any other connection's commit to a
-// file. What is read inside a write transaction is not kept (an undone
-// write would leave it behind), nor a server store's (its statements each
-// see the latest commits, which its stamp does not count).
-struct KeptUserFields {
-  std::weak_ptr<mapi::Store> store;
-  mapi::ObjectId folder = 0;
-  mapi::Store::ContentsStamp stamp;
-  std::vector<UserFieldDef> fields;
-};
-
-std::vector<KeptUserFields>& KeptFolderFields() {
-  thread_local std::vector<KeptUserFields> kept;
-  return kept;
-}
-
-constexpr std::size_t kKeptFolderFieldsMost = 16;
-
-const KeptUserFields* KeptFieldsOf(const mapi::Folder& folder, const mapi::Store::ContentsStamp& stamp) {
-  for (const KeptUserFields& k : KeptFolderFields()) {
-    if (k.folder == folder.Id() && k.store.lock() == folder.GetStore()) {
-      return k.stamp == stamp ? &k : nullptr;
-    }
-  }
-  return nullptr;
-}
-
-void KeepFields(const mapi::Folder& folder, const mapi::Store::ContentsStamp& before,
-                const std::vector<UserFieldDef>& fields) {
-  const mapi::StorePtr& store = folder.GetStore();
-  if (store->Db().InTransaction() || store->Db().GetDialect() != sql::Dialect::SQLite ||
-      !(store->FolderStamp(folder.Id()) == before)) {
-    return;
-  }
-  auto& kept = KeptFolderFields();
-  for (KeptUserFields& k : kept) {
-    if (k.folder == folder.Id() && k.store.lock() == store) {
-      k.stamp = before;
-      k.fields = fields;
-      return;
-    }
-  }
-  // Stores that are gone, then the oldest, make room.
-  std::erase_if(kept, [](const KeptUserFields& k) { return k.store.expired(); });
-  if (kept.size() >= kKeptFolderFieldsMost) kept.erase(kept.begin());
-  kept.push_back(KeptUserFields{store, folder.Id(), before, fields});
-}
-
-// The definitions as stored, kept or read.
-std::vector<UserFieldDef> StoredUserFields(const mapi::Folder& folder) {
-  const mapi::Store::ContentsStamp before = folder.GetStore()->FolderStamp(folder.Id());
-  if (const KeptUserFields* kept = KeptFieldsOf(folder, before)) return kept->fields;
-  std::vector<UserFieldDef> fields;
-  if (auto m = DefinitionsMessage(folder)) {
-    if (auto v = m->Get(mapi::tags::PR_USERFIELDS); v && v->Type() == mapi::PT_BINARY) fields = DecodeUserFields(v->Bin());
-  }
-  KeepFields(folder, before, fields);
-  return fields;
-}
-
 }  // namespace
 
 mapi::Bytes EncodeUserFields(const std::vector<UserFieldDef>& fields) {
@@ -224,19 +156,15 @@ std::vector<UserFieldDef> DecodeUserFields(const mapi::Bytes& value) {
   return out;
 }
 
-std::vector<UserFieldDef> FolderUserFields(const mapi::Folder& folder) { return StoredUserFields(folder); }
+std::vector<UserFieldDef> FolderUserFields(const mapi::Folder& folder) {
+  auto m = DefinitionsMessage(folder);
+  if (!m) return {};
+  auto v = m->Get(mapi::tags::PR_USERFIELDS);
+  if (!v || v->Type() != mapi::PT_BINARY) return {};
+  return DecodeUserFields(v->Bin());
+}
 
 void AddFolderUserField(mapi::Folder& folder, const UserFieldDef& field) {
-  // A field the list holds as it is: nothing is read further, nothing is
-  // written.
-  bool held = false;
-  bool differs = false;
-  for (const UserFieldDef& f : StoredUserFields(folder)) {
-    if (!EqualsNoCase(f.name, field.name)) continue;
-    held = held || f == field;
-    differs = differs || !(f == field);
-  }
-  if (held && !differs) return;
   auto m = DefinitionsMessage(folder);
   std::vector<UserFieldDef> fields;
   if (m) {

@@ -5,8 +5,6 @@
 // this store object or by another connection to the file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +15,6 @@
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/userfields.h"
-#include "platform/sqlite/transaction.h"
 
 namespace qv::outlook {
 namespace {
@@ -96,64 +93,6 @@ TEST(FolderFieldDefinitions, AnswerAsTheHiddenMessagesReadInOrderAfterEveryChang
   }
   // The last state: the message moved in from the other folder is the first.
   EXPECT_EQ(FolderUserFields(*contacts), (std::vector<UserFieldDef>{{"qvLater", 1, 0}}));
-}
-
-// Adding a field the list holds as it is writes nothing; the list it is
-// held in is the one stored now, whoever changed it and whatever was undone.
-TEST(FolderFieldDefinitions, AFieldIsWrittenUnlessTheStoredListHoldsItAsItIs) {
-  mapi::testing::TempDir dir;
-  const std::string path = dir.File("held.qvstore");
-  mapi::StorePtr mine = mapi::Store::Create(path, mapi::StoreKind::PersonalFile);
-  mapi::FolderPtr contacts = mine->Root()->CreateSubfolder("Held", "IPF.Contact");
-  mapi::StorePtr theirs = mapi::Store::Open(path);
-  mapi::FolderPtr theirContacts = theirs->FolderById(contacts->Id());
-  struct Step {
-    const char* what;
-    std::function<void()> before;
-    UserFieldDef added;
-    bool written;
-  };
-  const Step steps[] = {
-      {"a new field", [] {}, {"qvOne", 1, 0}, true},
-      {"the same field again", [] {}, {"qvOne", 1, 0}, false},
-      {"the same field, the name in other letters", [] {}, {"QVONE", 1, 0}, true},
-      {"the field as the list now holds it", [] {}, {"QVONE", 1, 0}, false},
-      {"a field another connection added",
-       [&] { AddFolderUserField(*theirContacts, {"qvTwo", 5, 0}); }, {"qvTwo", 5, 0}, false},
-      {"a field another connection changed",
-       [&] { AddFolderUserField(*theirContacts, {"qvTwo", 3, 0}); }, {"qvTwo", 5, 0}, true},
-      {"a field whose list another connection deleted",
-       [&] { FirstOfClass(*theirContacts, kUserFieldsClass)->Delete(mapi::DeleteMode::Hard); }, {"qvTwo", 5, 0},
-       true},
-      {"a field whose list this store deleted",
-       [&] { FirstOfClass(*contacts, kUserFieldsClass)->Delete(mapi::DeleteMode::Hard); }, {"qvTwo", 5, 0}, true},
-      {"a field whose addition was undone",
-       [&] {
-         sql::Transaction undone(mine->Db());
-         AddFolderUserField(*contacts, {"qvThree", 1, 0});
-         // Read while the write is not yet undone.
-         const auto during = FolderUserFields(*contacts);
-         EXPECT_NE(std::find(during.begin(), during.end(), UserFieldDef{"qvThree", 1, 0}), during.end());
-       },
-       {"qvThree", 1, 0}, true},
-      {"a field the list holds twice, once otherwise",
-       [&] {
-         FirstOfClass(*contacts, kUserFieldsClass)->Delete(mapi::DeleteMode::Hard);
-         HiddenMessage(*theirContacts, kUserFieldsClass, {{"qvDup", 1, 0}, {"QVDUP", 5, 0}});
-       },
-       {"qvDup", 1, 0}, true},
-  };
-  for (const Step& step : steps) {
-    step.before();
-    const std::uint64_t writes = FolderUserFieldWrites();
-    AddFolderUserField(*contacts, step.added);
-    EXPECT_EQ(FolderUserFieldWrites() - writes, step.written ? 1u : 0u) << step.what;
-    mapi::StorePtr fresh = mapi::Store::Open(path);
-    const std::vector<UserFieldDef> stored = DefinitionsReadInOrder(*fresh->FolderById(contacts->Id()));
-    EXPECT_NE(std::find(stored.begin(), stored.end(), step.added), stored.end()) << step.what;
-    EXPECT_EQ(FolderUserFields(*contacts), stored) << step.what;
-    EXPECT_EQ(FolderUserFields(*theirContacts), stored) << step.what << " (the other connection)";
-  }
 }
 
 }  // namespace
