@@ -47,10 +47,12 @@ TEST(SharedValueCache, AnotherSessionsCommitEmptiesItOnceTheWatchHasLooked) {
   ann.Post("own");
   watch.Poll();
   EXPECT_TRUE(cache.Contains("IsPublicStore - 01")) << "the session's own write";
+  ASSERT_NE(cache.Find("ispublicstore - 01"), nullptr) << "the session's own write";
 
   bob.Post("Bob's");
   EXPECT_TRUE(cache.Contains("isPUBLICstore - 01")) << "not before the watch has looked";
   watch.Poll();
+  EXPECT_EQ(cache.Find("IsPublicStore - 01"), nullptr);
   EXPECT_EQ(cache.Get("IsPublicStore - 01", Variant(false)).ToBool(), false);
   EXPECT_EQ(cache.Size(), 0U);
   // Filled again after the change, it stays until the next one.
@@ -65,22 +67,6 @@ TEST(SharedValueCache, AnotherSessionsCommitEmptiesItOnceTheWatchHasLooked) {
   watch.Poll();
   EXPECT_TRUE(own.Contains("k"));
   EXPECT_FALSE(cache.Contains("IsPublicStore - 01"));
-}
-
-TEST(SharedValueCache, FindSeesNothingAfterAnotherSessionsCommit) {
-  mapi::testing::TempDir dir;
-  SharedUser ann(dir, "ann"), bob(dir, "bob");
-  outlook::ChangeWatch watch(ann.session);
-  watch.Poll();
-  SessionValueCache cache(&ann);
-  cache.Set("IsMailboxStore - 01", Variant(true));
-  ann.Post("own");
-  watch.Poll();
-  ASSERT_NE(cache.Find("ismailboxstore - 01"), nullptr) << "the session's own write";
-  bob.Post("Bob's");
-  watch.Poll();
-  EXPECT_EQ(cache.Find("IsMailboxStore - 01"), nullptr);
-  EXPECT_EQ(cache.Size(), 0U);
 }
 
 }  // namespace
