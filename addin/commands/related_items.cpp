@@ -142,12 +142,7 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   // sorted rather than the texts, which the sort would move about.
   std::vector<std::string> folded;
   folded.reserve(names.size());
-  // A plain ASCII name (nearly all) lowers byte for byte.
-  for (const std::string& name : names) {
-    const bool plain =
-        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    folded.push_back(plain ? LowerAscii(name) : vb::LCase(name));
-  }
+  for (const std::string& name : names) folded.push_back(vb::LCase(name));
   std::vector<std::size_t> order(names.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });

@@ -1,6 +1,5 @@
 // Reading fields: FormFieldValue, MAPIFieldValue, MAPIFieldExists,
 // SafeFieldValue, SecureField and GetStringPropertyTag.
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -57,12 +56,9 @@ std::string BinaryText(const SafeArray& bytes) {
 
 bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Variant& item) {
   TraceScope trace(tracer, fields::kModule, "SecureField", item);
-  // Asked of every match of a related search: a plain ASCII name (nearly
-  // all) is lowered byte for byte, and the names are compared by their
-  // lengths first.
-  const bool plain =
-      std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  const std::string lower = plain ? LowerAscii(name) : vb::LCase(name);
+  // Asked of every match of a related search: the names are compared by
+  // their lengths first.
+  const std::string lower = vb::LCase(name);
   const std::string_view text = lower;
   for (const std::string_view guarded : kGuardedNames) {
     if (text == guarded) return true;

@@ -47,6 +47,15 @@ std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t pos = 0, len = 1; pos < s.size(); pos += len) {
+    // An ASCII byte is a character of its own and maps within ASCII: taken
+    // without decoding, as nearly every name and key is plain ASCII.
+    if (const auto byte = static_cast<unsigned char>(s[pos]); byte < 0x80) {
+      if (const char32_t mapped = map(byte); mapped < 0x80) {
+        out.push_back(static_cast<char>(mapped));
+        len = 1;
+        continue;
+      }
+    }
     utf8::Append(out, map(utf8::DecodeAt(s, pos, len)));
   }
   return out;
