@@ -71,18 +71,21 @@ class SqliteQuery final : public Query {
   }
 
   // Runs the statement to its end outside the shared read's bookkeeping
-  // (its own BEGIN and COMMIT): whether it succeeded.
-  bool RunPlain() noexcept {
+  // (its own BEGIN and COMMIT): SQLITE_OK, or SQLite's code of the failure,
+  // its words put in `reason` when asked, read before the reset clears them.
+  int RunPlain(std::string* reason = nullptr) {
     // BEGIN or COMMIT: a transaction may begin or end here.
     ++db_.transactionMark_;
     const int rc = sqlite3_step(st_);
+    int code = SQLITE_OK;
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+      code = sqlite3_extended_errcode(db_.db_);
+      if (code == SQLITE_OK) code = rc;
+      if (reason) *reason = sqlite3_errmsg(db_.db_);
+    }
     sqlite3_reset(st_);
-    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    return code;
   }
-
-  // One step, neither reset nor followed by the shared read's bookkeeping:
-  // SQLite's result code, its message still the connection's.
-  int StepOnce() noexcept { return sqlite3_step(st_); }
 
   // The cache slot's flag of a cached statement.
   bool* busy = nullptr;
@@ -112,7 +115,7 @@ bool RunKept(Db& db, std::string_view sql) noexcept {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const bool ran = static_cast<SqliteQuery*>(query)->RunPlain();
+  const bool ran = static_cast<SqliteQuery*>(query)->RunPlain() == SQLITE_OK;
   db.Release(query, owned);
   return ran;
 }
@@ -349,15 +352,12 @@ void Db::Exec(std::string_view sql) {
   if (IsUnitStatement(sql)) {
     bool owned = false;
     Query* query = Acquire(sql, true, owned);
-    // The failure's code and words are read before the statement is reset
-    // and handed back; it is not run a second time for them (a BEGIN that
-    // waited for the lock would wait again).
-    const int rc = static_cast<SqliteQuery*>(query)->StepOnce();
-    const bool failed = rc != SQLITE_DONE && rc != SQLITE_ROW;
-    const int code = failed ? sqlite3_extended_errcode(db_) : SQLITE_OK;
-    std::string reason = failed ? sqlite3_errmsg(db_) : "";
+    // The failure's words come with it: the statement is not run a second
+    // time for them (a BEGIN that waited for the lock would wait again).
+    std::string reason;
+    const int code = static_cast<SqliteQuery*>(query)->RunPlain(&reason);
     Release(query, owned);
-    if (failed) RaiseCode(code, std::string(sql) + " failed", std::move(reason));
+    if (code != SQLITE_OK) RaiseCode(code, std::string(sql) + " failed", std::move(reason));
     return;
   }
   char* msg = nullptr;
