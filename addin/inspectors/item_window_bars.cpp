@@ -19,16 +19,18 @@ namespace {
 std::vector<Variant> BarsSnapshot(const Variant& list) {
   std::vector<Variant> members;
   Try([&] {
-    const std::int32_t count = GetMember(list, "Count").ToLong();
     // The client's own collections list their members at once: asked by
-    // index, each one listed the whole window's bars again.
+    // index, each one listed the whole window's bars again. Their Count is
+    // the length of that same list (the bars of every built-in menu
+    // counted), so it is not asked for them: counting listed the bars once
+    // more.
     const bool own = list.HoldsObject() && (dynamic_cast<office::CommandBars*>(list.AsObject().get()) ||
                                             dynamic_cast<office::CommandBarControls*>(list.AsObject().get()));
     if (own) {
       members = list.AsObject()->Enumerate();
-      if (static_cast<std::int32_t>(members.size()) == count) return;
-      members.clear();
+      return;
     }
+    const std::int32_t count = GetMember(list, "Count").ToLong();
     for (std::int32_t i = 1; i <= count; ++i) {
       Try([&] { members.push_back(CallMember(list, "Item", {Variant(i)})); });
     }

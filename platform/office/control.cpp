@@ -40,7 +40,27 @@ std::string StripAmpersands(std::string_view s) {
 }  // namespace
 
 bool CaptionMatches(std::string_view caption, std::string_view wanted) {
-  return vb::FoldCase(StripAmpersands(caption)) == vb::FoldCase(StripAmpersands(wanted));
+  // Captions and the names asked for are nearly always ASCII: compared in
+  // place, ampersands passed over and letters folded byte by byte, with no
+  // copy of either (a bar's lookup by caption compared every control so).
+  // Folding an ASCII letter gives its lower case and leaves every other
+  // ASCII byte as it is; a byte outside ASCII takes the folding of whole
+  // characters.
+  std::size_t a = 0;
+  std::size_t b = 0;
+  for (;;) {
+    while (a < caption.size() && caption[a] == '&') ++a;
+    while (b < wanted.size() && wanted[b] == '&') ++b;
+    if (a == caption.size() || b == wanted.size()) return a == caption.size() && b == wanted.size();
+    const auto ca = static_cast<unsigned char>(caption[a]);
+    const auto cb = static_cast<unsigned char>(wanted[b]);
+    if (ca >= 0x80 || cb >= 0x80) break;
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+    if (lower(ca) != lower(cb)) return false;
+    ++a;
+    ++b;
+  }
+  return vb::FoldCase(StripAmpersands(caption.substr(a))) == vb::FoldCase(StripAmpersands(wanted.substr(b)));
 }
 
 CommandBarControl::CommandBarControl(std::int32_t type, std::int32_t id, bool builtIn)
