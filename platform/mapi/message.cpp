@@ -742,9 +742,7 @@ void Message::SaveChanges(bool force, FailedSave failed) {
   staged.Set(tags::PR_CHANGE_KEY, PropValue::Binary(changeKey));
   if (id == 0) {
     store_->MembersChanged(folder_);
-    sql::Stmt ins(db, "INSERT INTO objects(kind, parent, assoc, position) VALUES(2, ?, ?, ?) RETURNING id");
-    ins.Bind(1, std::int64_t{folder_}).Bind(2, std::int64_t{associated_ ? 1 : 0}).Bind(3, store_->NextSequence());
-    id = Store::InsertedId(ins);
+    id = store_->InsertMessageRow(folder_, associated_, store_->NextSequence());
     entryId = store_->MakeMessageEntryId(folder_, id);
     sql::Stmt setEid(db, "UPDATE objects SET eid=? WHERE id=?");
     setEid.Bind(1, entryId).Bind(2, std::int64_t{id});

@@ -510,6 +510,20 @@ std::int64_t Store::InsertedId(sql::Stmt& insert) {
   return id;
 }
 
+ObjectId Store::InsertMessageRow(ObjectId folder, bool associated, std::int64_t position) {
+  if (!file_) {
+    sql::Stmt ins(*db_, "INSERT INTO objects(kind, parent, assoc, position) VALUES(2, ?, ?, ?) RETURNING id");
+    ins.Bind(1, std::int64_t{folder}).Bind(2, std::int64_t{associated ? 1 : 0}).Bind(3, position);
+    return InsertedId(ins);
+  }
+  sql::Stmt ins(*db_, "INSERT INTO objects(kind, parent, assoc, position) VALUES(2, ?, ?, ?)");
+  ins.Bind(1, std::int64_t{folder}).Bind(2, std::int64_t{associated ? 1 : 0}).Bind(3, position);
+  ins.Run();
+  // The id column is the row id, and `objects` has no triggers: the last
+  // row this connection inserted is this one.
+  return file_->LastInsertId();
+}
+
 void Store::SetMeta(const std::string& key, const Bytes& value) {
   sql::Stmt st(*db_, kSetMeta);
   st.Bind(1, std::string_view(key)).Bind(2, value);

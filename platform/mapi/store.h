@@ -227,6 +227,13 @@ class Store : public std::enable_shared_from_this<Store> {
   void Publish(ContentChange::Kind kind, ObjectId folder, ObjectId message);
   // Steps an INSERT ... RETURNING id and gives the id.
   static std::int64_t InsertedId(sql::Stmt& insert);
+  // A new message's row in `objects`, its id given back: a file's
+  // connection knows the id of the row it inserted last, so its statement
+  // has no RETURNING, which made SQLite gather the statement's results in a
+  // table of their own and clear it again (about 30,000 instructions a new
+  // message, twice a new contact with its history); a server gives it with
+  // RETURNING.
+  ObjectId InsertMessageRow(ObjectId folder, bool associated, std::int64_t position);
   void Fault(std::string_view stage) const {
     if (faultHook_) faultHook_(stage);
   }
