@@ -1258,14 +1258,18 @@ std::int64_t Store::PutApart(ObjectId obj, const PropValue& value) {
   } else {
     bytes = std::string_view(reinterpret_cast<const char*>(value.Bin().data()), value.Bin().size());
   }
+  // The row's id is the connection's last inserted row id, as for a new
+  // message's row (InsertMessageRow): no RETURNING and its table of results.
   if (bytes.size() > kInPlaceWriteBytes) {
-    sql::Stmt apart(*file_, "INSERT INTO large_values(obj, value) VALUES(?, ?) RETURNING id");
+    sql::Stmt apart(*file_, "INSERT INTO large_values(obj, value) VALUES(?, ?)");
     apart.Bind(1, std::int64_t{obj}).BindBlob(2, bytes);
-    return Store::InsertedId(apart);
+    apart.Run();
+    return file_->LastInsertId();
   }
-  sql::Stmt apart(*file_, "INSERT INTO large_values(obj, value) VALUES(?, zeroblob(?)) RETURNING id");
+  sql::Stmt apart(*file_, "INSERT INTO large_values(obj, value) VALUES(?, zeroblob(?))");
   apart.Bind(1, std::int64_t{obj}).Bind(2, static_cast<std::int64_t>(bytes.size()));
-  const std::int64_t row = Store::InsertedId(apart);
+  apart.Run();
+  const std::int64_t row = file_->LastInsertId();
   file_->WriteBlob(layout::kLargeValuesTable, "value", row, bytes);
   return row;
 }

@@ -1,9 +1,10 @@
 // A new message's save takes the id of the row it inserted, however the
 // rows around it came: other connections' new messages between its saves,
 // rows inserted just before in the same transaction (attachments, folders,
-// values kept apart), a unit of work undone, and the highest id freed by a
-// message deleted for good. Each message is then read back by its entry id
-// on another connection, and its row is the one whose entry id it carries.
+// values kept apart, which take their rows' ids the same way), a unit of
+// work undone, and the highest id freed by a message deleted for good.
+// Each message is then read back by its entry id on another connection,
+// and its row is the one whose entry id it carries.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -91,6 +92,7 @@ TEST_P(NewMessageRow, ASaveTakesTheIdOfTheRowItInserted) {
     MessagePtr inSub = NewMessage(*sub, "In sub");
     inSub->SaveChanges();
     MessagePtr m = NewMessage(*contacts, "After a folder");
+    m->Set(tags::PR_BODY, PropValue::String(std::string(9000, 'c')));
     m->SaveChanges();
     unit.Commit();
     saved.push_back(Keep(m, "After a folder"));
@@ -113,6 +115,12 @@ TEST_P(NewMessageRow, ASaveTakesTheIdOfTheRowItInserted) {
     ExpectRowIsTheMessage(*theirs, contacts->Id(), s);
     EXPECT_EQ(theirs->OpenMessage(s.entryId)->GetString(tags::PR_SUBJECT), s.subject);
     EXPECT_EQ(mine->MessageById(s.id)->GetString(tags::PR_SUBJECT), s.subject);
+  }
+  // The values kept apart are the messages' own, here and there.
+  for (const StorePtr& store : {mine, theirs}) {
+    const MessagePtr withAttachment = store->OpenMessage(saved[6].entryId);
+    EXPECT_EQ(withAttachment->GetString(tags::PR_BODY), std::string(20000, 'b'));
+    EXPECT_EQ(store->OpenMessage(saved[7].entryId)->GetString(tags::PR_BODY), std::string(9000, 'c'));
   }
   for (std::size_t i = 0; i < saved.size(); ++i) {
     for (std::size_t j = i + 1; j < saved.size(); ++j) EXPECT_NE(saved[i].id, saved[j].id);
