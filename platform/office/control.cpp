@@ -51,7 +51,16 @@ bool CaptionMatches(std::string_view caption, std::string_view wanted) {
   for (;;) {
     while (a < caption.size() && caption[a] == '&') ++a;
     while (b < wanted.size() && wanted[b] == '&') ++b;
-    if (a == caption.size() || b == wanted.size()) return a == caption.size() && b == wanted.size();
+    if (a == caption.size() && b == wanted.size()) return true;
+    if (a == caption.size() || b == wanted.size()) {
+      // One text ends: a rest of ASCII folds to as many bytes, so the two
+      // differ; a rest with other bytes is left to the whole folding.
+      const std::string_view rest = a == caption.size() ? wanted.substr(b) : caption.substr(a);
+      if (std::all_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return false;
+      }
+      break;
+    }
     const auto ca = static_cast<unsigned char>(caption[a]);
     const auto cb = static_cast<unsigned char>(wanted[b]);
     if (ca >= 0x80 || cb >= 0x80) break;

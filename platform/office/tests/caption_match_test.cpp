@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/vbruntime.h"
@@ -65,6 +66,14 @@ TEST(CaptionMatch, AgreesWithTheRuleWrittenOut) {
       {"Caf\xC3\xA9", "CAF\xC3\x89", true},
       {"Ab\xC3\xA9&z", "aB\xC3\x89Z", true},
   };
+  // Bytes that are no UTF-8 after an ASCII text, or alone: whatever the
+  // folding makes of them, both ways give it.
+  const std::vector<std::pair<std::string, std::string>> odd = {
+      {"abc", "abc\xFF"}, {"abc\xFF", "ABC"}, {"\xFF", ""}, {"&\xC3", "&"}, {"a\x80", "A\x80"}, {"a\xC3", "a\xC3\xA9"}};
+  for (const auto& [caption, wanted] : odd) {
+    EXPECT_EQ(CaptionMatches(caption, wanted), CaptionRule(caption, wanted));
+    EXPECT_EQ(CaptionMatches(wanted, caption), CaptionRule(wanted, caption));
+  }
   for (const CaptionCase& c : cases) {
     SCOPED_TRACE(std::string(c.caption) + " | " + c.wanted);
     EXPECT_EQ(CaptionMatches(c.caption, c.wanted), c.matches);
