@@ -1,5 +1,6 @@
 #include "addin/links/key_field_forms.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/automation/error.h"
@@ -12,12 +13,11 @@ namespace {
 
 constexpr std::size_t kKeyFieldFormsLongestName = 255;
 
-std::string KeyFieldFormsCondition(std::string_view field, std::string_view quotedValue) {
-  std::string text = "[";
+void KeyFieldFormsAppendCondition(std::string& text, std::string_view field, std::string_view value) {
+  text += '[';
   text += field;
   text += "] = ";
-  text += quotedValue;
-  return text;
+  outlook::AppendQuoted(text, value);
 }
 
 }  // namespace
@@ -36,7 +36,18 @@ std::optional<std::int32_t> KeyFieldTag(std::string_view keyField) {
   return static_cast<std::int32_t>(number);
 }
 
-bool IsLinksKeyField(std::string_view keyField) { return vb::LCase(keyField) == "qvlinks"; }
+bool IsLinksKeyField(std::string_view keyField) {
+  // Every search asks it: plain ASCII is compared in place; other text is
+  // lower-cased first (a character outside ASCII may lower to one inside).
+  constexpr std::string_view kLinks = "qvlinks";
+  if (std::all_of(keyField.begin(), keyField.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return keyField.size() == kLinks.size() &&
+           std::equal(keyField.begin(), keyField.end(), kLinks.begin(), [](char a, char b) {
+             return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b;
+           });
+  }
+  return vb::LCase(keyField) == kLinks;
+}
 
 bool IsPlainFieldName(std::string_view name) {
   if (vb::Trim(name).empty() || name.size() > kKeyFieldFormsLongestName) return false;
@@ -70,18 +81,20 @@ ClientKeyField ClientKeyFieldOf(std::string_view keyField) {
 std::string KeyValueText(const Variant& keyValue) { return keyValue.ToString(); }
 
 std::string ClientOneFieldFilter(std::string_view field, std::string_view value) {
-  return KeyFieldFormsCondition(field, outlook::Quote(value));
+  std::string text;
+  text.reserve(field.size() + value.size() + 8);
+  KeyFieldFormsAppendCondition(text, field, value);
+  return text;
 }
 
 std::string ClientKeyFilter(const ClientKeyField& field, std::string_view value) {
   if (!field.anyEmail) return ClientOneFieldFilter(field.field, value);
-  const std::string plain = outlook::Quote(value);
-  const std::string smtp = outlook::Quote("SMTP:" + std::string(value));
+  const std::string smtp = "SMTP:" + std::string(value);
   std::string text;
-  for (const std::string* quoted : {&plain, &smtp}) {
+  for (const std::string_view written : {value, std::string_view(smtp)}) {
     for (const char* address : {"Email1Address", "Email2Address", "Email3Address"}) {
       if (!text.empty()) text += " OR ";
-      text += KeyFieldFormsCondition(address, *quoted);
+      KeyFieldFormsAppendCondition(text, address, written);
     }
   }
   return text;

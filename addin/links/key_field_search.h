@@ -81,7 +81,7 @@ class KeyFieldSearch : public stores::MessageSearch {
   // to the CDO filter. Raises up to the building of the filter.
   Variant ClientSearch(const KeySearchRequest& request, bool& handled);
   Variant RunClientFilter(const KeySearchRequest& request, const Variant& items, const std::string& field,
-                          const std::string& filter, const std::string& value);
+                          std::string filter, const std::string& value);
   void SortOnce(const Variant& folder, const std::string& field);
   // The link-list scan (key_search_client.cpp); raises what fails.
   Variant LinkListScan(const KeySearchRequest& request);

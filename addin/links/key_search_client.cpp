@@ -37,8 +37,7 @@ Variant KeyFieldSearch::ClientSearch(const KeySearchRequest& request, bool& hand
   const ClientKeyField field = ClientKeyFieldOf(request.keyField);
   const std::string value = KeyValueText(request.keyValue);
   if (field.sortOnce) SortOnce(request.folder, field.field);
-  const std::string filter = ClientKeyFilter(field, value);
-  return RunClientFilter(request, items, field.field, filter, value);
+  return RunClientFilter(request, items, field.field, ClientKeyFilter(field, value), value);
 }
 
 void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
@@ -52,7 +51,7 @@ void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
 }
 
 Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const Variant& items, const std::string& field,
-                                        const std::string& filter, const std::string& value) {
+                                        std::string filter, const std::string& value) {
   Variant result = Variant::Nothing();
   std::string language;
   Try([&] { language = n_.InterfaceLanguage(); });
@@ -81,7 +80,10 @@ Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const V
   }
 
   Variant found = Variant::Nothing();
-  if (!Try([&] { found = CallMember(items, "Find", {Variant(filter)}); }) || !found.HoldsObject()) return result;
+  // The filter is handed on, not copied: its last use.
+  Args findArgs;
+  findArgs.emplace_back(std::move(filter));
+  if (!Try([&] { found = CallMember(items, "Find", std::move(findArgs)); }) || !found.HoldsObject()) return result;
   if (request.singleOnly) {
     Try([&] { result = AsAsked(found, request.asOutlookItem); });
     return result;

@@ -391,7 +391,11 @@ std::optional<std::vector<ObjectId>> Folder::KeyHolders(PropTag tag, const PropV
   if (value.IsMulti() || value.IsNull() || !Store::Indexed(canon) || !store_->Keyed(canon)) return std::nullopt;
   // As FindByPropertyPositioned settles a match by its key.
   const PropTag single = WithType(canon, BaseType(TypeOf(canon)));
-  const PropValue probe = value.Retyped(static_cast<PropType>(TypeOf(Canonical(MakeTag(0, value.Type())))));
+  // The value as the key was written; a copy only when its type is named otherwise.
+  const auto canonType = static_cast<PropType>(TypeOf(Canonical(MakeTag(0, value.Type()))));
+  std::optional<PropValue> retyped;
+  if (canonType != value.Type()) retyped = value.Retyped(canonType);
+  const PropValue& probe = retyped ? *retyped : value;
   if (probe.Type() != TypeOf(single) || !Store::IndexKeyIsWhole(probe)) return std::nullopt;
   sql::Stmt st(store_->Db(), "SELECT obj FROM keys WHERE folder=?1 AND tag=?2 AND key=?3 LIMIT ?4");
   st.Bind(1, std::int64_t{id_}).Bind(2, std::int64_t{single}).Bind(4, static_cast<std::int64_t>(most));

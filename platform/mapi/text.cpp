@@ -38,6 +38,9 @@ std::string FoldCase(std::string_view s) {
 }
 
 int CompareFolded(std::string_view a, std::string_view b) {
+  // The same bytes fold the same: a key compared with the text it was
+  // found by is most often that text.
+  if (a == b) return 0;
   FoldedBytes x(a), y(b);
   while (!x.AtEnd() && !y.AtEnd()) {
     const unsigned char p = x.Next(), q = y.Next();

@@ -18,13 +18,26 @@ void FieldNotAllowed(std::string_view name) {
 }
 
 std::string Quote(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
+  std::string out;
+  out.reserve(text.size() + 2);
+  AppendQuoted(out, text);
+  return out;
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '\'';
+  // Runs without an apostrophe are taken whole; each apostrophe is doubled.
+  for (std::size_t at = 0;;) {
+    const std::size_t quote = text.find('\'', at);
+    if (quote == std::string_view::npos) {
+      out.append(text.substr(at));
+      break;
+    }
+    out.append(text.substr(at, quote + 1 - at));
+    out += '\'';
+    at = quote + 1;
   }
   out += '\'';
-  return out;
 }
 
 std::string QuoteDouble(std::string_view text) {

@@ -48,6 +48,8 @@ mapi::Restriction ParseFilter(std::string_view filter, const FilterResolver& res
 
 // 'text' with every apostrophe doubled: safe to put any value into a filter.
 std::string Quote(std::string_view text);
+// Quote(text) put at the end of `out`: a filter built in one piece.
+void AppendQuoted(std::string& out, std::string_view text);
 // "text" with every quotation mark doubled: the same safety in the form the
 // view control's link-list filters are written in ([qvLinks] = "key;").
 std::string QuoteDouble(std::string_view text);

@@ -103,7 +103,12 @@ std::shared_ptr<void> HoldProfileReads(const Variant& item) {
 
 Item::Item(SessionRef session, mapi::MessagePtr message)
     : session_(std::move(session)), message_(std::move(message)) {
-  kind_ = KindFromMessageClass(message_->GetString(mapi::tags::PR_MESSAGE_CLASS, "IPM.Note"));
+  // A stored class is read in place: every item wrapped (each one a search
+  // finds) asks it.
+  const mapi::PropValue* stored =
+      message_->Peek(mapi::WithType(mapi::tags::PR_MESSAGE_CLASS, mapi::PT_STRING8));
+  kind_ = stored ? KindFromMessageClass(stored->Str())
+                 : KindFromMessageClass(message_->GetString(mapi::tags::PR_MESSAGE_CLASS, "IPM.Note"));
 }
 
 Item::~Item() {

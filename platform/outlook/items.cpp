@@ -386,6 +386,8 @@ const MemberTable& Items::Members() const {
     });
     m.Method<Items>("Find", [](Items& i, Args& a) {
       ArgCount(a, 1, 1, "Find");
+      // A filter given as text is read where it is.
+      if (a[0].IsString()) return ItemOrNothing(i.Find(a[0].AsString()));
       return ItemOrNothing(i.Find(a[0].ToString()));
     });
     m.Method<Items>("FindNext", [](Items& i, Args& a) {

@@ -7,6 +7,7 @@
 
 #include "addin/links/key_field_forms.h"
 #include "platform/automation/error.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/mapi/restriction.h"
 #include "platform/outlook/filter.h"
 
@@ -85,6 +86,11 @@ TEST(KeyFieldFormsTest, LinkListFieldInAnyCase) {
   EXPECT_TRUE(IsLinksKeyField("qvLinks"));
   EXPECT_TRUE(IsLinksKeyField("QVLINKS"));
   EXPECT_FALSE(IsLinksKeyField("qvLinks2"));
+  // Whatever the text, the answer is the one of its lower case.
+  for (std::string name : {"qvLinks", "QvLiNkS", "qvLinks2", "qvLink", "", "qv Links", "qvLin\xE2\x84\xAAs",
+                           "QVL\xC4\xB0NKS", "qvlinks\xC3\xA9", "\xC3\x89qvlinks", "QVLINK\xC5\xBF"}) {
+    EXPECT_EQ(IsLinksKeyField(name), vb::LCase(name) == "qvlinks") << name;
+  }
 }
 
 // The filter parsed back by the client's own parser: one comparison of the

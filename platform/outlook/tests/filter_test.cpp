@@ -118,6 +118,27 @@ TEST(FilterGrammar, QuoteMakesAnyTextSafe) {
   }
 }
 
+TEST(FilterGrammar, QuoteDoublesEveryApostropheWhereverItStands) {
+  const struct {
+    std::string value;
+    std::string quoted;
+  } cases[] = {
+      {"", "''"},
+      {"plain", "'plain'"},
+      {"'", "''''"},
+      {"it's", "'it''s'"},
+      {"'a''b'", "'''a''''b'''"},
+      {"a'b'c", "'a''b''c'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Quote(c.value), c.quoted) << c.value;
+    // Appended after what the filter already holds, the same text.
+    std::string filter = "[Subject] = ";
+    AppendQuoted(filter, c.value);
+    EXPECT_EQ(filter, "[Subject] = " + c.quoted) << c.value;
+  }
+}
+
 TEST(FilterGrammar, QuoteDoubleMakesAnyTextSafeInQuotationMarks) {
   for (std::string value : {"plain", "it's", "\"\"", "a\" OR [Subject] = \"b", "key;", "a=b"}) {
     const std::string quoted = QuoteDouble(value);
