@@ -56,11 +56,12 @@ else
   export BUILD_DIR=$root/build-tests
   fresh_if_other_compiler "$BUILD_DIR"
   # The libraries the tests spend most of their time in (the store, the
-  # data access, the automation objects) are compiled with
+  # data access, the automation objects, the client objects, the session)
+  # are compiled with
   # QUORVEL_CODE_OPT (-O1 unless given; empty: none), the test programs
   # and the other libraries at QUORVEL_TEST_OPT: the tests' run costs
-  # less and the compiles little more (cmake/CodeOpt.cmake, the figures
-  # in docs/build.md).
+  # less, a build without the compiler cache's results compiles more
+  # (cmake/CodeOpt.cmake, the figures in docs/build.md).
   # The project's libraries are shared libraries here (QUORVEL_TEST_SHARED_LIBS,
   # ON unless given): each test program then links its own code, not a copy
   # of the whole stack (the figures in docs/build.md). The sanitizers'
