@@ -56,11 +56,12 @@ else
   export BUILD_DIR=$root/build-tests
   fresh_if_other_compiler "$BUILD_DIR"
   # The libraries the tests spend most of their time in (the store, the
-  # data access, the automation objects) are compiled with
+  # data access, the automation objects, the client objects, the session)
+  # are compiled with
   # QUORVEL_CODE_OPT (-O1 unless given; empty: none), the test programs
   # and the other libraries at QUORVEL_TEST_OPT: the tests' run costs
-  # less and the compiles little more (cmake/CodeOpt.cmake, the figures
-  # in docs/build.md).
+  # less, a build without the compiler cache's results compiles more
+  # (cmake/CodeOpt.cmake, the figures in docs/build.md).
   # The project's libraries are shared libraries here (QUORVEL_TEST_SHARED_LIBS,
   # ON unless given): each test program then links its own code, not a copy
   # of the whole stack (the figures in docs/build.md). The sanitizers'
@@ -73,7 +74,12 @@ else
   # The larger quarantine kept each test touching fresh pages: a quarter
   # to a third of a session test's CPU time went to the page faults and
   # the filling of new memory (docs/build.md, "What the tests cost").
-  export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:quarantine_size_mb=64
+  # The allocator keeps the pages it recycled instead of handing them back
+  # to the system every five seconds: each hand-back is a madvise whose
+  # flush of the address translations, and the faults of the pages taken
+  # again, cost a tenth of a test program's CPU time. Nothing is checked
+  # less; a program holds its peak of memory until it ends.
+  export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:quarantine_size_mb=64:allocator_release_to_os_interval_ms=-1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt
 fi

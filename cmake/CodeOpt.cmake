@@ -15,10 +15,13 @@
 set(QUORVEL_CODE_OPT "" CACHE STRING
     "Compile options for the targets QUORVEL_CODE_OPT_TARGETS names, after the build type's (e.g. -O1)")
 # The default: the libraries the sanitized tests spend their time in, by a
-# profile of the costliest test programs, whose optimised compile costs
-# less than it saves the tests' run (docs/build.md).
+# profile of the costliest test programs (docs/build.md). The first six
+# cost less to compile optimised than they save any run; the next six
+# (the scenarios' session driver, the session, the client objects, the
+# parameters, the Windows layer, the links) save a warm run, whose
+# compiles come from the cache, more than they add to a cold one.
 set(QUORVEL_CODE_OPT_TARGETS
-    "platform_automation;platform_sqlite;platform_mapi;platform_ado;addin_stores;addin_runtime" CACHE STRING
+    "platform_automation;platform_sqlite;platform_mapi;platform_ado;addin_stores;addin_runtime;quorvel_host;addin_session;platform_outlook;addin_parameters;platform_windows;addin_links" CACHE STRING
     "The targets that take QUORVEL_CODE_OPT: a list of target names, or all (no test program ever does)")
 separate_arguments(QV_CODE_OPT UNIX_COMMAND "${QUORVEL_CODE_OPT}")
 
