@@ -208,9 +208,12 @@ bool CommandBarControl::Present() const {
   auto window = window_.lock();
   if (!window) return true;
   const std::string& context = window->Context();
-  return std::any_of(contexts_.begin(), contexts_.end(), [&](const std::string& pattern) {
+  if (presentFor_ && *presentFor_ == context) return presentAnswer_;
+  presentAnswer_ = std::any_of(contexts_.begin(), contexts_.end(), [&](const std::string& pattern) {
     return vb::Like(context, pattern, vb::CompareMode::Text);
   });
+  presentFor_ = context;
+  return presentAnswer_;
 }
 
 bool CommandBarControl::Showing(bool forUser) const {
