@@ -2,6 +2,8 @@
 // menus reached by name; what the window's context shows.
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/vbruntime.h"
@@ -243,6 +245,42 @@ TEST_F(ControlContext, PresentFollowsContextAndPatterns) {
     EXPECT_TRUE(plain->Present());
     EXPECT_EQ(bar->Count(), expected ? 2 : 1);
   }
+}
+
+
+// A caption matches what is asked as the rule says: both without their
+// '&'s, folded, are equal; the ASCII captions compared in place answer the
+// same as the rule written out, and so do captions outside ASCII.
+TEST(CaptionMatching, AnswersAsTheRuleWrittenOut) {
+  const auto rule = [](std::string_view caption, std::string_view wanted) {
+    const auto strip = [](std::string_view s) {
+      std::string out;
+      for (char c : s) {
+        if (c != '&') out.push_back(c);
+      }
+      return out;
+    };
+    return vb::FoldCase(strip(caption)) == vb::FoldCase(strip(wanted));
+  };
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"&Actions", "Actions"},          {"Actions", "&actions"},         {"A&ctions", "ACTIONS"},
+      {"Actions", "Action"},            {"Action", "Actions"},           {"&&Save", "Save"},
+      {"Save&", "save"},                {"&", ""},                       {"", ""},
+      {"", "&&"},                       {"Export to Quorvel", "export TO quorvel"},
+      {"Export to Quorvel", "Export to Quorve1"},                        {"New Message to Contact(s)", "New Message to Contact(s)"},
+      {"Z[", "z{"},                     {"@", "`"},                      {"Stra\xc3\x9f" "e", "STRASSE"},
+      {"\xc3\x84nderung", "\xc3\xa4nderung"}, {"\xc3\x84nderung", "&\xc3\xa4nderung"},
+      {"\xc3\x84nderung", "Anderung"}, {"Caf\xc3\xa9", "CAF\xc3\x89"},
+  };
+  for (const auto& [caption, wanted] : pairs) {
+    SCOPED_TRACE(caption + " / " + wanted);
+    EXPECT_EQ(CaptionMatches(caption, wanted), rule(caption, wanted));
+    EXPECT_EQ(CaptionMatches(wanted, caption), rule(wanted, caption));
+  }
+  // The rule's answers the table relies on.
+  EXPECT_TRUE(CaptionMatches("&Actions", "actions"));
+  EXPECT_FALSE(CaptionMatches("Actions", "Action"));
+  EXPECT_TRUE(CaptionMatches("\xc3\x84nderung", "\xc3\xa4nderung"));
 }
 
 }  // namespace
