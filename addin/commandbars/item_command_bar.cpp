@@ -9,6 +9,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/control.h"
 #include "platform/office/probes.h"
 
 namespace qv::modCommandBar {
@@ -100,12 +101,32 @@ const MemberTable& ItemCommandBar::Members() const {
 
 Variant ItemCommandBar::FindControl(const std::string& tag) const {
   const std::string pattern = tag.find('*') == std::string::npos ? tag + "*" : tag;
+  // The control's Tag, read in C++ from a bar control (every control the
+  // builder wraps), by name from anything else.
+  auto tagOf = [](const Variant& control) {
+    if (auto* own = dynamic_cast<office::CommandBarControl*>(control.AsObject().get())) return own->Tag();
+    return GetMember(control, "Tag").ToString();
+  };
+  auto matching = [&](const Variant& wrapper) {
+    auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+    Variant control = face ? ValueOr([&] { return face->ClassItem(); }, Variant::Nothing()) : Variant::Nothing();
+    if (!control.HoldsObject()) return Variant::Nothing();
+    return ValueOr([&] { return vb::Like(tagOf(control), pattern); }, false) ? control : Variant::Nothing();
+  };
+  // The page buttons look several controls up at every change of page: the
+  // builder's own collections are walked in place, not copied out first.
   for (const Variant& list : {buttons_, comboBoxes_}) {
+    if (auto* held = list.HoldsObject() ? dynamic_cast<const Collection*>(list.AsObject().get()) : nullptr) {
+      const long count = held->Count();
+      for (long i = 1; i <= count; ++i) {
+        Variant found = matching(held->Item(Variant::Long(i)));
+        if (found.HoldsObject()) return found;
+      }
+      continue;
+    }
     for (const Variant& wrapper : ValueOr([&] { return Target(list).Enumerate(); }, std::vector<Variant>())) {
-      auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
-      Variant control = face ? ValueOr([&] { return face->ClassItem(); }, Variant::Nothing()) : Variant::Nothing();
-      if (!control.HoldsObject()) continue;
-      if (ValueOr([&] { return vb::Like(GetMember(control, "Tag").ToString(), pattern); }, false)) return control;
+      Variant found = matching(wrapper);
+      if (found.HoldsObject()) return found;
     }
   }
   return Variant::Nothing();

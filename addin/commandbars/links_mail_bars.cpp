@@ -109,6 +109,9 @@ Variant LinksMailBars::SetupDefaultLinksCommandBar(const Variant& owner, const V
   const std::vector<Variant> folders = ValueOr([&] { return sources_.LinkFolderClasses(); }, std::vector<Variant>());
   // One button per link folder in a popup, wrapped for the item wrapper.
   auto fill = [&](const Variant& popup, bool linking) {
+    // One collection of the popup's controls for all its buttons, not one
+    // asked of the popup for each.
+    const Variant popupControls = ValueOr([&] { return GetMember(popup, "Controls"); }, Variant::Nothing());
     for (const Variant& folderClass : folders) {
       auto* face = runtime::AsAddinObject<runtime::FolderClassFace>(folderClass);
       if (!face) continue;
@@ -119,7 +122,7 @@ Variant LinksMailBars::SetupDefaultLinksCommandBar(const Variant& owner, const V
         const std::string caption = LinkFolderCaption(GetMember(folder, "Name").ToString(), alias, accounts);
         const std::string tag =
             linking ? "QV Link to " + sources_.Singular(alias) + ";" + itemId : "Related " + alias;
-        Variant button = CallMember(GetMember(popup, "Controls"), "Add", {Variant::Long(kControlButton)});
+        Variant button = CallMember(popupControls, "Add", {Variant::Long(kControlButton)});
         LetMember(button, "Caption", Variant(caption));
         LetMember(button, "Style", Variant::Long(kBarsCaptionOnly));
         LetMember(button, "Tag", Variant(tag));

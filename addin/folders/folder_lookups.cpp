@@ -115,11 +115,13 @@ std::string FolderLookupsByFolder::GetAliasByFolder(const Variant& given) {
   } else if (type == "Session") {
     return {};
   }
-  std::string storeId;
-  Try([&] { storeId = GetMember(folder, "StoreID").ToString(); });
-
   auto cached = cache_.find(id);
   if (cached != cache_.end() && !cached->second.empty()) return cached->second;
+
+  // Only the default folders' test below reads the store: a kept alias,
+  // the answer for nearly every call, needs none.
+  std::string storeId;
+  Try([&] { storeId = GetMember(folder, "StoreID").ToString(); });
 
   Variant nameSpace = Variant::Nothing();
   Try([&] { nameSpace = stores::NameSpaceOf(services.objects); });

@@ -1,5 +1,7 @@
 #include "addin/stores/store_services.h"
 
+#include <typeinfo>
+
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/mapi_message.h"
 #include "platform/automation/object.h"
@@ -24,7 +26,15 @@ void StoreServices::CleanupMAPIUtils() {
     return;
   }
   const Variant& utils = *held;
-  if (auto* own = dynamic_cast<redemption::MAPIUtils*>(utils.HoldsObject() ? utils.AsObject().get() : nullptr)) {
+  Object* object = utils.HoldsObject() ? utils.AsObject().get() : nullptr;
+  // The session's own MAPIUtils is told by its exact type first: a cast
+  // searching the class tree took most of each call, and there are
+  // thousands a new item window. Anything else is cast as before.
+  if (object != nullptr && typeid(*object) == typeid(redemption::MAPIUtils)) {
+    static_cast<redemption::MAPIUtils*>(object)->Cleanup();
+    return;
+  }
+  if (auto* own = dynamic_cast<redemption::MAPIUtils*>(object)) {
     own->Cleanup();
     return;
   }

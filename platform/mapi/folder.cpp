@@ -166,10 +166,7 @@ FolderPtr Folder::Parent() const {
 
 std::vector<FolderPtr> Folder::Subfolders() const {
   std::vector<FolderPtr> out;
-  sql::Stmt st(store_->Db(),
-               "SELECT id FROM objects WHERE parent=? AND kind=1 AND assoc=0 AND state=0 AND cached=0 ORDER BY position");
-  st.Bind(1, std::int64_t{id_});
-  while (st.Step()) out.push_back(store_->FolderById(st.Int(0)));
+  for (const ObjectId id : store_->SubfolderIds(id_)) out.push_back(store_->FolderById(id));
   return out;
 }
 

@@ -845,6 +845,29 @@ FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
   return FolderById(*found);
 }
 
+std::vector<ObjectId> Store::SubfolderIds(ObjectId folder) {
+  const ContentsStamp stamp = Stamp();
+  if (!(stamp == subfolderIdsStamp_)) subfolderIds_.clear();
+  if (auto kept = subfolderIds_.find(folder); kept != subfolderIds_.end()) return kept->second;
+  std::vector<ObjectId> ids = ReadSubfolderIds(folder);
+  // Read inside a transaction, the list may see writes that are then
+  // undone: it is not kept.
+  if (!db_->InTransaction()) {
+    subfolderIdsStamp_ = stamp;
+    subfolderIds_.emplace(folder, ids);
+  }
+  return ids;
+}
+
+std::vector<ObjectId> Store::ReadSubfolderIds(ObjectId folder) {
+  std::vector<ObjectId> ids;
+  sql::Stmt st(*db_,
+               "SELECT id FROM objects WHERE parent=? AND kind=1 AND assoc=0 AND state=0 AND cached=0 ORDER BY position");
+  st.Bind(1, std::int64_t{folder});
+  while (st.Step()) ids.push_back(st.Int(0));
+  return ids;
+}
+
 std::optional<ObjectId> Store::ReadDefaultFolderId(DefaultFolder which) {
   sql::Stmt st(*db_, "SELECT value FROM meta WHERE key=?");
   std::string key = DefaultKey(which);

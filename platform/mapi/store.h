@@ -172,6 +172,15 @@ class Store : public std::enable_shared_from_this<Store> {
   FolderPtr GetDefaultFolder(DefaultFolder which);
   // The same, always read from the store; nothing when it has no such folder.
   std::optional<ObjectId> ReadDefaultFolderId(DefaultFolder which);
+  // The ids of a folder's visible subfolders in their order (what
+  // Folder::Subfolders lists), kept, as the default folders are, until
+  // anything is written through this store object or another connection
+  // commits: a path is found by listing the subfolders of each folder on
+  // its way down, and an item window finds its view controls' folders by
+  // their paths several times an opening.
+  std::vector<ObjectId> SubfolderIds(ObjectId folder);
+  // The same, always read from the store.
+  std::vector<ObjectId> ReadSubfolderIds(ObjectId folder);
   std::optional<DefaultFolder> DefaultFolderKind(ObjectId folder) const;
   void SetDefaultFolder(DefaultFolder which, const Folder& folder);
 
@@ -500,6 +509,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // times, each time two statements.
   std::map<DefaultFolder, ObjectId> defaultIds_;
   ContentsStamp defaultIdsStamp_;
+  // The lists of SubfolderIds by folder, and the state of the store they
+  // were read in.
+  std::unordered_map<ObjectId, std::vector<ObjectId>> subfolderIds_;
+  ContentsStamp subfolderIdsStamp_;
   // The root folder's id, once read outside a transaction.
   std::optional<ObjectId> rootId_;
   // The named-property map's rows as read outside a transaction: a

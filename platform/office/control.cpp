@@ -40,36 +40,27 @@ std::string StripAmpersands(std::string_view s) {
 }  // namespace
 
 bool CaptionMatches(std::string_view caption, std::string_view wanted) {
-  // Captions and the names asked for are nearly always ASCII: compared in
-  // place, ampersands passed over and letters folded byte by byte, with no
-  // copy of either (a bar's lookup by caption compared every control so).
-  // Folding an ASCII letter gives its lower case and leaves every other
-  // ASCII byte as it is; a byte outside ASCII takes the folding of whole
-  // characters.
-  std::size_t a = 0;
-  std::size_t b = 0;
-  for (;;) {
-    while (a < caption.size() && caption[a] == '&') ++a;
-    while (b < wanted.size() && wanted[b] == '&') ++b;
-    if (a == caption.size() && b == wanted.size()) return true;
-    if (a == caption.size() || b == wanted.size()) {
-      // One text ends: a rest of ASCII folds to as many bytes, so the two
-      // differ; a rest with other bytes is left to the whole folding.
-      const std::string_view rest = a == caption.size() ? wanted.substr(b) : caption.substr(a);
-      if (std::all_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return false;
-      }
-      break;
+  // Plain ASCII on both sides, nearly every caption: compared in place, the
+  // '&'s passed over and the letters folded, without the four copies the
+  // general rule makes. A lookup by caption compares it with every control
+  // of the bar, and a window's clean-up looks several up.
+  const auto ascii = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(caption) && ascii(wanted)) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;;) {
+      while (i < caption.size() && caption[i] == '&') ++i;
+      while (j < wanted.size() && wanted[j] == '&') ++j;
+      if (i == caption.size() || j == wanted.size()) return i == caption.size() && j == wanted.size();
+      if (fold(caption[i]) != fold(wanted[j])) return false;
+      ++i;
+      ++j;
     }
-    const auto ca = static_cast<unsigned char>(caption[a]);
-    const auto cb = static_cast<unsigned char>(wanted[b]);
-    if (ca >= 0x80 || cb >= 0x80) break;
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
-    if (lower(ca) != lower(cb)) return false;
-    ++a;
-    ++b;
   }
-  return vb::FoldCase(StripAmpersands(caption.substr(a))) == vb::FoldCase(StripAmpersands(wanted.substr(b)));
+  return vb::FoldCase(StripAmpersands(caption)) == vb::FoldCase(StripAmpersands(wanted));
 }
 
 CommandBarControl::CommandBarControl(std::int32_t type, std::int32_t id, bool builtIn)
@@ -237,9 +228,12 @@ bool CommandBarControl::Present() const {
   auto window = window_.lock();
   if (!window) return true;
   const std::string& context = window->Context();
-  return std::any_of(contexts_.begin(), contexts_.end(), [&](const std::string& pattern) {
+  if (presentFor_ && *presentFor_ == context) return presentAnswer_;
+  presentAnswer_ = std::any_of(contexts_.begin(), contexts_.end(), [&](const std::string& pattern) {
     return vb::Like(context, pattern, vb::CompareMode::Text);
   });
+  presentFor_ = context;
+  return presentAnswer_;
 }
 
 bool CommandBarControl::Showing(bool forUser) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,7 +106,10 @@ class CommandBarControl : public Object {
   // built-in control appears; empty means every window. Controls outside the
   // window's context stay alive (their sinks still hear the fan-out) but are
   // not shown, counted or found.
-  void SetContexts(std::vector<std::string> patterns) { contexts_ = std::move(patterns); }
+  void SetContexts(std::vector<std::string> patterns) {
+    contexts_ = std::move(patterns);
+    presentFor_.reset();
+  }
   const std::vector<std::string>& Contexts() const { return contexts_; }
   bool Present() const;
   // Present, visible, and on a visible path: what FindControl's Visible
@@ -155,6 +159,13 @@ class CommandBarControl : public Object {
   std::int32_t priority_ = 0;
   std::string defaultAction_;
   std::vector<std::string> contexts_;
+  // The last window context Present matched the patterns against, and its
+  // answer: a bar's controls are listed at every count, lookup and walk,
+  // each time against the same context, and a Like over the patterns per
+  // control was most of a listing. A context of other text, or patterns set
+  // again, match afresh.
+  mutable std::optional<std::string> presentFor_;
+  mutable bool presentAnswer_ = true;
   std::weak_ptr<CommandBar> parent_;
   std::weak_ptr<CommandBarSet> window_;
   std::shared_ptr<StoreEntry> persisted_;

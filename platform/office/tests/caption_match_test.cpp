@@ -86,7 +86,8 @@ TEST(CaptionMatch, AgreesWithTheRuleForEveryPairOfAFewTexts) {
   const std::vector<std::string> texts = {"",        "&",          "a",          "A",         "&a",
                                           "ab",      "aB&",        "a&b",        "abc",       "\xC3\xA9",
                                           "\xC3\x89", "a\xC3\xA9", "A\xC3\x89&", "\xE2\x84\xAA", "k",
-                                          "K",       "Actions",    "&Actions",   "actionS",   "Action"};
+                                          "K",       "Actions",    "&Actions",   "actionS",   "Action",
+                                          "Stra\xC3\x9F" "e", "STRASSE"};
   for (const std::string& a : texts) {
     for (const std::string& b : texts) {
       SCOPED_TRACE(a + " | " + b);

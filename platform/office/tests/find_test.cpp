@@ -1,5 +1,11 @@
 // FindControl on a bar (top level or recursive) and on the whole window;
 // menus reached by name; what the window's context shows.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "platform/automation/vbruntime.h"
 #include "platform/office/button.h"
 #include "platform/office/controls.h"
@@ -194,6 +200,53 @@ TEST_F(Find, TheWindowsContextDecidesWhichBuiltInsShow) {
   EXPECT_EQ(FindById(explorer.bars, 1106), appointment);
   EXPECT_EQ(appointment->Index(), index);
 }
+
+
+// Whether a control with context patterns is present is remembered for the
+// last context it was asked in: the answer follows every later change of the
+// window's context and of the patterns, as the patterns matched afresh say.
+class ControlContext : public OfficeTest {};
+
+TEST_F(ControlContext, PresentFollowsContextAndPatterns) {
+  struct Step {
+    const char* context;                // the window's context now
+    std::vector<std::string> patterns;  // set again when not empty
+  };
+  const std::vector<Step> steps = {
+      {"IPM.Contact", {"IPM.Contact*", "IPM.DistList*"}},
+      {"IPM.Contact", {}},
+      {"IPM.Note", {}},
+      {"ipm.contact.custom", {}},
+      {"ipm.contact.custom", {"IPM.Note*"}},
+      {"IPM.Note", {}},
+      {"IPM.Note.Reply", {}},
+      {"IPM.DistList", {"IPM.Contact*", "IPM.DistList*"}},
+      {"", {}},
+      {"IPM.Note", {"IPM.Note"}},
+      {"IPM.Note.Reply", {}},
+  };
+  Window w = Open(WindowKind::Inspector, "Contact - Ann", "IPM.Contact");
+  BarPtr bar = w.bars->Bars()->Add("Quorvel", mso::BarTop, false, true);
+  auto button = AddButton(bar, "QV Context");
+  auto plain = AddButton(bar, "QV Plain");
+  std::vector<std::string> patterns;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.context);
+    w.bars->SetContext(step.context);
+    if (!step.patterns.empty()) {
+      patterns = step.patterns;
+      button->SetContexts(patterns);
+    }
+    const bool expected = std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) {
+      return vb::Like(step.context, p, vb::CompareMode::Text);
+    });
+    EXPECT_EQ(button->Present(), expected);
+    EXPECT_EQ(button->Present(), expected);  // asked again in the same context
+    EXPECT_TRUE(plain->Present());
+    EXPECT_EQ(bar->Count(), expected ? 2 : 1);
+  }
+}
+
 
 }  // namespace
 }  // namespace qv::office::testing
