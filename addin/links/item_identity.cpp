@@ -8,6 +8,7 @@
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/redemption/mapiutils.h"
 
 namespace qv::links {
 
@@ -17,6 +18,11 @@ std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObj
   std::string key;
   Try([&] {
     Variant utils = stores::MAPIUtils(objects);
+    // The program's own reads the key's bytes as text at once.
+    if (auto* own = dynamic_cast<redemption::MAPIUtils*>(utils.HoldsObject() ? utils.AsObject().get() : nullptr)) {
+      key = own->FindOnePropText(item, static_cast<mapi::PropTag>(kPR_SEARCH_KEY)).value_or(std::string());
+      return;
+    }
     Variant bytes = CallMember(utils, "HrGetOneProp", {item, Variant(kPR_SEARCH_KEY)});
     key = CallMember(utils, "HrArrToString", {bytes}).ToString();
   });

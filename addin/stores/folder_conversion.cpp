@@ -7,6 +7,9 @@
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/mapi/target.h"
+#include "platform/redemption/safeitem.h"
 
 namespace qv::stores {
 
@@ -78,7 +81,23 @@ std::string FolderConversion::SafeEntryID(const Variant& object) {
       target = made;
     });
   }
-  Try([&] { id = KeyText(CallMember(target, "Fields", {Variant::Long(tag::kEntryId)})); });
+  // A safe item's id is read as its bytes and written as hexadecimal text
+  // at once: through Fields each byte became a Variant of an array that
+  // HrArrToString read back out (a linked item's id is asked at every
+  // link). The same read of the same property, so the same text.
+  Try([&] {
+    const auto safe = target.IsObject() ? std::dynamic_pointer_cast<redemption::SafeItem>(target.AsObject()) : nullptr;
+    if (safe) {
+      const std::optional<mapi::PropValue> value = mapi::TargetOf(safe->Msg())->Read(tag::kEntryId);
+      if (value && value->Type() == mapi::PT_BINARY) {
+        id = mapi::ToHex(value->Bin());
+      } else {
+        id = value ? KeyText(mapi::ToVariant(*value, mapi::BinaryForm::ByteArray)) : std::string();
+      }
+    } else {
+      id = KeyText(CallMember(target, "Fields", {Variant::Long(tag::kEntryId)}));
+    }
+  });
   if (!id.empty() && id.size() < 50) {
     Variant root = QuorvelFolderOf(ctx_.objects);
     if (root.HoldsObject() && classes_.IsPSTstore(root))

@@ -363,6 +363,13 @@ void Message::Set(PropTag tag, PropValue value) {
   MarkDirty();
 }
 
+bool Message::Append(PropTag tag, PropValue element) {
+  if (IsComputed(tag)) Fail(err::NO_ACCESS, "property " + TagText(tag) + " cannot be written");
+  if (!props_.Append(Canonical(tag), std::move(element))) return false;
+  MarkDirty();
+  return true;
+}
+
 bool Message::DeleteProp(PropTag tag) {
   if (IsComputed(tag)) Fail(err::NO_ACCESS, "property " + TagText(tag) + " cannot be deleted");
   bool had = props_.Erase(tag);

@@ -110,6 +110,11 @@ class Message : public std::enable_shared_from_this<Message> {
   std::string GetString(PropTag tag, std::string fallback = {}) const;
   // Computed identity properties cannot be written: MAPI_E_NO_ACCESS.
   void Set(PropTag tag, PropValue value);
+  // A multi-valued property held under the tag grows by one element (as
+  // Set with the list and the element after it would leave it, without
+  // copying the list); false, and nothing changed, when the message holds
+  // no value under the tag.
+  bool Append(PropTag tag, PropValue element);
   bool DeleteProp(PropTag tag);
   std::vector<PropTag> PropTags() const;
   // The tag a property of that id is held under (whatever its type), or 0;

@@ -82,6 +82,12 @@ std::optional<PropValue> PropMap::Take(PropTag tag) {
   return out;
 }
 
+bool PropMap::Append(PropTag tag, PropValue element) {
+  if (!props_ || props_->find(tag) == props_->end()) return false;
+  Own().find(tag)->second.Append(std::move(element));
+  return true;
+}
+
 bool PropMap::Erase(PropTag tag) {
   bool any = false;
   for (PropTag stored = Find(IdOf(tag)); stored; stored = Find(IdOf(tag))) {

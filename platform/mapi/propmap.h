@@ -38,6 +38,10 @@ class PropMap {
   // Removes the value held under exactly this canonical tag and hands it
   // over without a copy; nothing when there is none.
   std::optional<PropValue> Take(PropTag tag);
+  // The multi-valued value held under exactly this canonical tag grows by
+  // one element in place (PropValue::Append), without a copy of the ones
+  // it holds; false when there is none.
+  bool Append(PropTag tag, PropValue element);
   bool Has(PropTag tag) const { return Get(tag).has_value(); }
   std::vector<PropTag> Tags() const;
   const std::map<PropTag, PropValue>& Raw() const { return props_ ? *props_ : Empty(); }

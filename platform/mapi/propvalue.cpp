@@ -116,6 +116,13 @@ const std::vector<PropValue>& PropValue::Values() const {
   WrongKind("multi-valued");
 }
 
+void PropValue::Append(PropValue element) {
+  auto m = std::get_if<std::vector<PropValue>>(&v_);
+  if (!m) WrongKind("multi-valued");
+  if (element.Type() != BaseType(type_)) WrongKind("an element of its list");
+  m->push_back(std::move(element));
+}
+
 PropValue PropValue::Retyped(PropType t) const {
   PropValue copy = *this;
   copy.type_ = t;

@@ -57,6 +57,9 @@ class PropValue {
   const Bytes& Bin() const;        // PT_BINARY, PT_CLSID
   Bytes TakeBin() &&;              // the same bytes, moved out
   const std::vector<PropValue>& Values() const;  // multi-valued elements
+  // A multi-valued value grows by one element of its element type, in
+  // place; MAPI_E_INVALID_TYPE for any other value or element.
+  void Append(PropValue element);
 
   // The same value under another tag type (PT_UNICODE reads as PT_STRING8 ...).
   PropValue Retyped(PropType t) const;

@@ -83,18 +83,12 @@ bool AppendStored(mapi::Message& m, const StoredLists& lists, const LinkEntry& e
     ++separators;
   }
   if (separators + 1 != n) return false;
-  std::vector<mapi::PropValue> ids;
-  std::vector<mapi::PropValue> keys;
-  ids.reserve(n + 1);
-  keys.reserve(n + 1);
-  ids.insert(ids.end(), lists.ids->begin(), lists.ids->end());
-  keys.insert(keys.end(), lists.keys->begin(), lists.keys->end());
-  ids.push_back(mapi::PropValue::Binary(e.entryId));
-  keys.push_back(mapi::PropValue::Binary(e.searchKey));
+  // The lists grow in place: copying every entry to add one made a mail's
+  // first links copy their entries some three hundred times each. Both are
+  // held (`lists` read them), so both take the entry.
   std::string names = *lists.names + "; " + e.name;
-  m.Set(m.NamedTag(Np(kEntries), mapi::PT_MV_BINARY, true), mapi::PropValue::Multi(mapi::PT_BINARY, std::move(ids)));
-  m.Set(m.NamedTag(Np(kSearchKeys), mapi::PT_MV_BINARY, true),
-        mapi::PropValue::Multi(mapi::PT_BINARY, std::move(keys)));
+  m.Append(m.NamedTag(Np(kEntries), mapi::PT_MV_BINARY, false), mapi::PropValue::Binary(e.entryId));
+  m.Append(m.NamedTag(Np(kSearchKeys), mapi::PT_MV_BINARY, false), mapi::PropValue::Binary(e.searchKey));
   m.Set(m.NamedTag(Np(kNames), mapi::PT_STRING8, true), mapi::PropValue::String(std::move(names)));
   return true;
 }

@@ -69,6 +69,14 @@ mapi::PropTag MAPIUtils::GetIDsFromNames(const Variant& object, const Variant& s
 
 std::string MAPIUtils::HrArrToString(const Variant& bytes) const { return ArrToString(bytes); }
 
+std::optional<std::string> MAPIUtils::FindOnePropText(const Variant& object, mapi::PropTag tag) const {
+  auto target = TargetFromObject(object);
+  auto v = target->Read(tag);
+  if (!v) return std::nullopt;
+  if (v->Type() == mapi::PT_BINARY) return mapi::ToHex(v->Bin());
+  return ArrToString(mapi::ToVariant(*v, mapi::BinaryForm::ByteArray));
+}
+
 const MemberTable& MAPIUtils::Members() const {
   static const MemberTable table = [] {
     MemberTable t;

@@ -32,6 +32,11 @@ class MAPIUtils : public Object {
                                 bool create = false) const;
   // A byte array (or hexadecimal text) as upper-case hexadecimal text.
   std::string HrArrToString(const Variant& bytes) const;
+  // HrArrToString of FindOneProp's value, a binary one written from its
+  // bytes without the byte array between: an item's search key or id, asked
+  // for at every link. Nothing when the object has no such property; raises
+  // as HrArrToString does for a value that is no bytes.
+  std::optional<std::string> FindOnePropText(const Variant& object, mapi::PropTag tag) const;
   // Drops the profile given through MAPIOBJECT.
   void Cleanup() { bound_.reset(); }
 

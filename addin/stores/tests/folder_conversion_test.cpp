@@ -16,6 +16,7 @@
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
 #include "platform/outlook/constants.h"
+#include "platform/outlook/item.h"
 
 namespace qv::stores {
 namespace {
@@ -50,6 +51,32 @@ TEST_F(FolderConversionTest, SafeEntryIdReadsTheMapiEntryIdThroughTheSafeItem) {
   EXPECT_EQ(conversion.SafeEntryID(OutlookFolder(store.root)), Id(store.root)) << "a folder's safe wrapper";
   EXPECT_EQ(conversion.SafeEntryID(Variant::Nothing()), "");
   EXPECT_EQ(neighbours.calls["SafeItem"], 2);
+}
+
+TEST_F(FolderConversionTest, ASafeItemsIdIsItsEntryIdFieldAsHexadecimalText) {
+  // The id as the safe item's Fields gives it and MAPIUtils writes it out.
+  auto throughFields = [&](const Variant& item) {
+    bool save = false;
+    const Variant safe = neighbours.SafeItem(item, save);
+    const Variant field = CallMember(safe, "Fields", {Variant::Long(tag::kEntryId)});
+    if (field.IsEmpty()) return std::string();
+    return CallMember(CreateObject("Redemption.MAPIUtils"), "HrArrToString", {field}).ToString();
+  };
+  struct Case {
+    const char* what;
+    Variant item;
+  };
+  const Case cases[] = {
+      {"a contact of the mailbox", SavedItem(Contacts(), "Ann", "IPM.Contact")},
+      {"an item of the set's store", SavedItem(store.root, "Order", "IPM.Note")},
+      {"an item of another mailbox", SavedItem(BobsMailbox()->GetDefaultFolder(mapi::DefaultFolder::Inbox), "Hi")},
+      {"an item never saved", Variant(client->WrapMessage(Contacts()->CreateMessage()))},
+  };
+  for (const Case& c : cases) {
+    const std::string plain = throughFields(c.item);
+    EXPECT_EQ(conversion.SafeEntryID(c.item), plain) << c.what;
+    EXPECT_EQ(plain.empty(), std::string(c.what) == "an item never saved") << c.what;
+  }
 }
 
 TEST_F(FolderConversionTest, AShortIdGivesWayToTheClientsWhenTheRootIsInAPersonalFile) {

@@ -111,6 +111,34 @@ TEST_F(Redemption, FindOnePropAnswersAsHrGetOnePropWithoutRaising) {
             mapi::err::INVALID_PARAMETER);
 }
 
+TEST_F(Redemption, FindOnePropTextIsHrArrToStringOfHrGetOneProp) {
+  mapi::MessagePtr m = AddMessage(*f.online, "Acme Ltd", "IPM.Contact");
+  const mapi::PropTag hexText = mapi::MakeTag(0x6a01, mapi::PT_STRING8);
+  const mapi::PropTag plainText = mapi::MakeTag(0x6a02, mapi::PT_STRING8);
+  m->Set(hexText, mapi::PropValue::String("00ab10"));
+  m->Set(plainText, mapi::PropValue::String("not hex"));
+  m->SaveChanges();
+  auto& direct = dynamic_cast<redemption::MAPIUtils&>(*utils.AsObject());
+  // Each face of the message: the CDO message, a safe item, the folder.
+  const Variant cdoMsg = CdoMessage(m);
+  const Variant safe = Wrap("Redemption.SafeContactItem", cdoMsg);
+  for (const Variant& object : {cdoMsg, safe}) {
+    for (const mapi::PropTag tag : {tags::PR_SEARCH_KEY, tags::PR_ENTRYID, tags::PR_RECORD_KEY, hexText}) {
+      const std::optional<std::string> text = direct.FindOnePropText(object, tag);
+      ASSERT_TRUE(text.has_value()) << mapi::TagText(tag);
+      EXPECT_EQ(*text, direct.HrArrToString(direct.HrGetOneProp(object, tag))) << mapi::TagText(tag);
+      EXPECT_FALSE(text->empty()) << mapi::TagText(tag);
+    }
+    EXPECT_FALSE(direct.FindOnePropText(object, tags::PR_BODY).has_value()) << "a property the message lacks";
+    EXPECT_EQ(ErrorNumberOf([&] { direct.FindOnePropText(object, plainText); }),
+              ErrorNumberOf([&] { direct.HrArrToString(direct.HrGetOneProp(object, plainText)); }))
+        << "text that is no bytes";
+    EXPECT_NE(ErrorNumberOf([&] { direct.FindOnePropText(object, plainText); }), 0);
+  }
+  EXPECT_EQ(ErrorNumberOf([&] { direct.FindOnePropText(Variant("text"), tags::PR_SUBJECT); }),
+            mapi::err::INVALID_PARAMETER);
+}
+
 TEST_F(Redemption, BadInputRaisesTheRealErrors) {
   mapi::MessagePtr m = AddMessage(*f.online, "x");
   Variant cdoMsg = CdoMessage(m);
