@@ -158,6 +158,31 @@ TEST_F(CollectionTest, KeysFollowTheirItemsThroughMixedChanges) {
   check("after the duplicate");
 }
 
+// The index reads each key from its entry: long keys stay found in any
+// case while the entries grow and move, a removed key is found no more and
+// can be added again, and a refused duplicate leaves every other key found.
+TEST_F(CollectionTest, LongKeysStayFoundWhileTheEntriesGrowAndShrink) {
+  auto keyOf = [](int i) { return "Related entry " + std::to_string(i) + ";00000000A1B2C3D4E5F60718293A4B5C6D7E8F90"; };
+  for (int i = 0; i < 300; ++i) c->Add(Variant::Long(i), keyOf(i));
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_EQ(c->Item(Variant(LowerAscii(keyOf(i)))).ToLong(), i) << keyOf(i);
+  }
+  EXPECT_EQ(RaisedNumber([&] { c->Add(Variant("again"), LowerAscii(keyOf(150))); }), 457);
+  EXPECT_EQ(c->Count(), 303);
+  for (int i = 0; i < 300; i += 3) c->Remove(Variant(keyOf(i)));
+  EXPECT_EQ(c->Count(), 203);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(c->Contains(keyOf(i)), i % 3 != 0) << keyOf(i);
+    if (i % 3 != 0) {
+      EXPECT_EQ(c->Item(Variant(keyOf(i))).ToLong(), i) << keyOf(i);
+    }
+  }
+  c->Add(Variant("back"), keyOf(0));
+  EXPECT_EQ(c->Item(Variant(keyOf(0))).ToString(), "back");
+  EXPECT_EQ(c->Item(Variant::Long(c->Count())).ToString(), "back");
+  EXPECT_EQ(c->Item("KeyB").ToString(), "b");
+}
+
 TEST_F(CollectionTest, ByNameMembersAndForEach) {
   Variant coll = Variant(ObjectPtr(c));
   CallMember(coll, "Add", {Variant("d"), Variant("KeyD")});
