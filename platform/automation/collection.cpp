@@ -104,6 +104,11 @@ void Collection::Clear() {
   keys_.clear();
 }
 
+void Collection::Reserve(std::size_t count) {
+  entries_.reserve(count);
+  keys_.reserve(count);
+}
+
 std::vector<Variant> Collection::Items() const {
   std::vector<Variant> out;
   out.reserve(entries_.size());

@@ -36,6 +36,9 @@ class Collection : public Object {
   long Count() const { return static_cast<long>(entries_.size()); }
   bool Contains(const std::string& key) const;
   void Clear();
+  // Room for `count` entries in all, keyed or not, made at once: a caller
+  // that knows how many it adds spares the growth steps.
+  void Reserve(std::size_t count);
   std::vector<Variant> Items() const;
 
  private:

@@ -183,6 +183,22 @@ TEST_F(CollectionTest, LongKeysStayFoundWhileTheEntriesGrowAndShrink) {
   EXPECT_EQ(c->Item("KeyB").ToString(), "b");
 }
 
+// Room made ahead changes nothing a caller sees: the count, the order, the
+// keys found and refused, whether the room asked is more or less than held.
+TEST_F(CollectionTest, RoomMadeAheadChangesNothingSeen) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{2}, std::size_t{50}}) {
+    auto r = Collection::Create();
+    r->Add(Variant("first"), std::string("One"));
+    r->Reserve(room);
+    EXPECT_EQ(r->Count(), 1) << room;
+    for (int i = 0; i < 20; ++i) r->Add(Variant::Long(i), "Key " + std::to_string(i));
+    EXPECT_EQ(RaisedNumber([&] { r->Add(Variant("x"), std::string("ONE")); }), 457) << room;
+    EXPECT_EQ(r->Count(), 21) << room;
+    EXPECT_EQ(r->Item(Variant::Long(1)).ToString(), "first") << room;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(r->Item(Variant("KEY " + std::to_string(i))).ToLong(), i) << room;
+  }
+}
+
 TEST_F(CollectionTest, ByNameMembersAndForEach) {
   Variant coll = Variant(ObjectPtr(c));
   CallMember(coll, "Add", {Variant("d"), Variant("KeyD")});
