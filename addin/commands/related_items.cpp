@@ -115,6 +115,7 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   all.reserve(total);
   names.reserve(total);
   for (const Found& found : searches) all.insert(all.end(), found.messages.begin(), found.messages.end());
+  entries->Reserve(total);
   std::vector<std::string> aliases;
   Try([&] { aliases = n_.session.FolderAliasesByItems(all); });
   std::size_t at = 0;

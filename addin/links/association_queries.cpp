@@ -268,6 +268,9 @@ void AssociationQueries::SearchRelatedFolder(const RelatedSearchFolder& folder, 
   }
   Pump();
 
+  // Each candidate is at most one entry more (joined items of an
+  // association folder grow it further as they come).
+  result.Reserve(static_cast<std::size_t>(result.Count()) + candidates.size());
   for (const Variant& candidate : candidates) {
     Try([&] {
       std::string key = n_.fields.PropertyExists(candidate, "EntryID") ? GetMember(candidate, "EntryID").ToString()

@@ -43,9 +43,9 @@ std::size_t Collection::Position(const Variant& indexOrKey, std::int32_t missing
                                   std::int32_t badIndexError) const {
   Variant v = indexOrKey.Value();
   if (v.IsString()) {
-    auto it = keys_.find(v.AsString());
+    auto it = keys_.find(std::string_view(v.AsString()));
     if (it == keys_.end()) Raise(missingKeyError, "Collection");
-    return it->second;
+    return *it;
   }
   if (v.IsNull()) Raise(err::TypeMismatch, "Collection");
   long i = v.ToLong();
@@ -55,21 +55,33 @@ std::size_t Collection::Position(const Variant& indexOrKey, std::int32_t missing
 
 void Collection::Add(Variant item, std::optional<std::string> key, const Variant& before, const Variant& after) {
   if (before.IsEmpty() && after.IsEmpty()) {
-    // Appended: the key is looked up and placed in one step.
-    if (key && !keys_.try_emplace(*key, entries_.size()).second) Raise(err::DuplicateKey, "Collection");
+    const bool keyed = key.has_value();
     entries_.push_back(Entry{std::move(item), std::move(key)});
+    if (!keyed) return;
+    // Appended: the key is looked up and placed in one step, from its
+    // entry; a key already held takes the entry away again.
+    struct Undo {
+      std::vector<Entry>& entries;
+      bool kept = false;
+      ~Undo() {
+        if (!kept) entries.pop_back();
+      }
+    } undo{entries_};
+    if (!keys_.insert(entries_.size() - 1).second) Raise(err::DuplicateKey, "Collection");
+    undo.kept = true;
     return;
   }
-  if (key && keys_.count(*key)) Raise(err::DuplicateKey, "Collection");
+  if (key && keys_.find(std::string_view(*key)) != keys_.end()) Raise(err::DuplicateKey, "Collection");
   if (!before.IsEmpty() && !after.IsEmpty()) Raise(err::InvalidCall, "Collection");
   std::size_t at = entries_.size();
   if (!before.IsEmpty()) at = Position(before, err::InvalidCall, err::InvalidCall);
   if (!after.IsEmpty()) at = Position(after, err::InvalidCall, err::InvalidCall) + 1;
-  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(item), key});
+  const bool keyed = key.has_value();
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(item), std::move(key)});
   // Most adds append: only the new key is indexed, so filling a collection
   // of n keyed items costs n index entries rather than n squared.
   if (at + 1 == entries_.size()) {
-    if (key) keys_.emplace(*key, at);
+    if (keyed) keys_.insert(at);
     return;
   }
   Reindex();
@@ -85,11 +97,16 @@ void Collection::Remove(const Variant& indexOrKey) {
   Reindex();
 }
 
-bool Collection::Contains(const std::string& key) const { return keys_.count(key) != 0; }
+bool Collection::Contains(const std::string& key) const { return keys_.find(std::string_view(key)) != keys_.end(); }
 
 void Collection::Clear() {
   entries_.clear();
   keys_.clear();
+}
+
+void Collection::Reserve(std::size_t count) {
+  entries_.reserve(count);
+  keys_.reserve(count);
 }
 
 std::vector<Variant> Collection::Items() const {
@@ -102,7 +119,7 @@ std::vector<Variant> Collection::Items() const {
 void Collection::Reindex() {
   keys_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].key) keys_.emplace(*entries_[i].key, i);
+    if (entries_[i].key) keys_.insert(i);
   }
 }
 

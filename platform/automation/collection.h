@@ -2,7 +2,8 @@
 // VB's Collection: ordered, 1-based, with optional case-insensitive unique keys.
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/automation/object.h"
@@ -13,6 +14,9 @@ class Collection : public Object {
  public:
   static std::shared_ptr<Collection> Create() { return std::make_shared<Collection>(); }
   Collection() = default;
+  // The index of keys refers to this collection's own entries.
+  Collection(const Collection&) = delete;
+  Collection& operator=(const Collection&) = delete;
   // Frees a collection held in a collection held in ... in a loop.
   ~Collection() override;
 
@@ -32,6 +36,9 @@ class Collection : public Object {
   long Count() const { return static_cast<long>(entries_.size()); }
   bool Contains(const std::string& key) const;
   void Clear();
+  // Room for `count` entries in all, keyed or not, made at once: a caller
+  // that knows how many it adds spares the growth steps.
+  void Reserve(std::size_t count);
   std::vector<Variant> Items() const;
 
  private:
@@ -39,11 +46,35 @@ class Collection : public Object {
     Variant value;
     std::optional<std::string> key;
   };
+  // The index of keys holds the places of the keyed entries and reads each
+  // key's text from its entry: a keyed entry's text is held once, not once
+  // more by the index. Either side of a comparison is a place or a text.
+  struct KeyOfPlace {
+    const std::vector<Entry>* entries;
+    std::string_view operator()(std::size_t at) const { return *(*entries)[at].key; }
+    std::string_view operator()(std::string_view text) const { return text; }
+  };
+  struct PlaceHash {
+    using is_transparent = void;
+    KeyOfPlace of;
+    template <class K>
+    std::size_t operator()(const K& k) const {
+      return NoCaseHash{}(of(k));
+    }
+  };
+  struct PlaceEqual {
+    using is_transparent = void;
+    KeyOfPlace of;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return EqualsNoCase(of(a), of(b));
+    }
+  };
   std::size_t Position(const Variant& indexOrKey, std::int32_t missingKeyError, std::int32_t badIndexError) const;
   void Reindex();
 
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual> keys_;
+  std::unordered_set<std::size_t, PlaceHash, PlaceEqual> keys_{0, PlaceHash{{&entries_}}, PlaceEqual{{&entries_}}};
 };
 
 }  // namespace qv

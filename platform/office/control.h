@@ -51,6 +51,9 @@ class CommandBarControl : public Object {
   void SetCaption(std::string caption);
   std::string Tag() const;
   void SetTag(std::string tag);
+  // Whether the Tag is `tag`, without copying it; false for a control that
+  // is gone, which answers no Tag.
+  bool TagIs(std::string_view tag) const { return !dead_ && tag_ == tag; }
   std::string TooltipText() const;
   void SetTooltipText(std::string text);
   std::string DescriptionText() const;

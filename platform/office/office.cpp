@@ -63,11 +63,25 @@ void Office::Unregister(const CommandBarSet& window) {
 std::vector<ControlPtr> Office::SameCommand(const ControlPtr& control) const {
   std::vector<ControlPtr> out{control};
   if (!control->Alive()) return out;
-  for (const auto& window : Windows()) {
-    for (const auto& c : window->AllControls()) {
-      if (c != control && c->Alive() && office::SameCommand(*control, *c)) out.push_back(c);
-    }
-  }
+  // The clicked control's side of the rule is read once, not at each of the
+  // hundreds of controls every open window holds; a custom control without
+  // a Tag shares its command with none.
+  struct Clicked {
+    const CommandBarControl* control;
+    Family family;
+    bool builtIn;
+    std::int32_t id;
+    std::string tag;
+    std::vector<ControlPtr>* out;
+  } clicked{control.get(), FamilyOf(*control), control->BuiltIn(), control->Id(), control->Tag(), &out};
+  if (!clicked.builtIn && clicked.tag.empty()) return out;
+  const auto visit = [&clicked](const ControlPtr& c) {
+    if (c.get() == clicked.control || !c->Alive()) return;
+    const bool same = clicked.builtIn ? c->BuiltIn() && c->Id() == clicked.id
+                                      : !c->BuiltIn() && c->TagIs(clicked.tag);
+    if (same && FamilyOf(*c) == clicked.family) clicked.out->push_back(c);
+  };
+  for (const auto& window : Windows()) window->ForEachControl(visit);
   return out;
 }
 

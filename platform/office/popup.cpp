@@ -39,8 +39,9 @@ void CommandBarPopup::MarkDead() {
 }
 
 void CommandBarPopup::ForEachInside(const std::function<void(const ControlPtr&)>& visit, bool includeAbsent) const {
-  const auto controls = includeAbsent ? bar_->AllControls() : bar_->Items();
-  for (const auto& c : controls) {
+  // The bar's own list is walked in place when it is the one asked for.
+  const std::vector<ControlPtr> present = includeAbsent ? std::vector<ControlPtr>() : bar_->Items();
+  for (const auto& c : includeAbsent ? bar_->AllControls() : present) {
     visit(c);
     c->ForEachInside(visit, includeAbsent);
   }

@@ -59,14 +59,18 @@ std::shared_ptr<CommandBars> CommandBarSet::Bars() const {
 
 std::vector<ControlPtr> CommandBarSet::AllControls() const {
   std::vector<ControlPtr> out;
-  if (!open_) return out;
+  ForEachControl([&out](const ControlPtr& c) { out.push_back(c); });
+  return out;
+}
+
+void CommandBarSet::ForEachControl(const std::function<void(const ControlPtr&)>& visit) const {
+  if (!open_) return;
   for (const auto& bar : bars_->TopLevel()) {
     for (const auto& c : bar->AllControls()) {
-      out.push_back(c);
-      c->ForEachInside([&out](const ControlPtr& inner) { out.push_back(inner); }, true);
+      visit(c);
+      c->ForEachInside(visit, true);
     }
   }
-  return out;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // calls WindowClosed when the window goes: temporary bars and controls end
 // there, permanent ones live on in the window kind's customisation store.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ class CommandBarSet : public std::enable_shared_from_this<CommandBarSet> {
 
   // Every control of every bar, depth first, absent ones included.
   std::vector<ControlPtr> AllControls() const;
+  // The same controls in the same order, handed to `visit` one by one
+  // instead of gathered: the fan-out of every click walks all of them.
+  void ForEachControl(const std::function<void(const ControlPtr&)>& visit) const;
   // For a person driving the window: the first control a person can click
   // whose caption (ampersands and case ignored) or Tag equals `text`.
   ControlPtr FindClickable(std::string_view text) const;

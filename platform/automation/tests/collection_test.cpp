@@ -158,6 +158,47 @@ TEST_F(CollectionTest, KeysFollowTheirItemsThroughMixedChanges) {
   check("after the duplicate");
 }
 
+// The index reads each key from its entry: long keys stay found in any
+// case while the entries grow and move, a removed key is found no more and
+// can be added again, and a refused duplicate leaves every other key found.
+TEST_F(CollectionTest, LongKeysStayFoundWhileTheEntriesGrowAndShrink) {
+  auto keyOf = [](int i) { return "Related entry " + std::to_string(i) + ";00000000A1B2C3D4E5F60718293A4B5C6D7E8F90"; };
+  for (int i = 0; i < 300; ++i) c->Add(Variant::Long(i), keyOf(i));
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_EQ(c->Item(Variant(LowerAscii(keyOf(i)))).ToLong(), i) << keyOf(i);
+  }
+  EXPECT_EQ(RaisedNumber([&] { c->Add(Variant("again"), LowerAscii(keyOf(150))); }), 457);
+  EXPECT_EQ(c->Count(), 303);
+  for (int i = 0; i < 300; i += 3) c->Remove(Variant(keyOf(i)));
+  EXPECT_EQ(c->Count(), 203);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(c->Contains(keyOf(i)), i % 3 != 0) << keyOf(i);
+    if (i % 3 != 0) {
+      EXPECT_EQ(c->Item(Variant(keyOf(i))).ToLong(), i) << keyOf(i);
+    }
+  }
+  c->Add(Variant("back"), keyOf(0));
+  EXPECT_EQ(c->Item(Variant(keyOf(0))).ToString(), "back");
+  EXPECT_EQ(c->Item(Variant::Long(c->Count())).ToString(), "back");
+  EXPECT_EQ(c->Item("KeyB").ToString(), "b");
+}
+
+// Room made ahead changes nothing a caller sees: the count, the order, the
+// keys found and refused, whether the room asked is more or less than held.
+TEST_F(CollectionTest, RoomMadeAheadChangesNothingSeen) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{2}, std::size_t{50}}) {
+    auto r = Collection::Create();
+    r->Add(Variant("first"), std::string("One"));
+    r->Reserve(room);
+    EXPECT_EQ(r->Count(), 1) << room;
+    for (int i = 0; i < 20; ++i) r->Add(Variant::Long(i), "Key " + std::to_string(i));
+    EXPECT_EQ(RaisedNumber([&] { r->Add(Variant("x"), std::string("ONE")); }), 457) << room;
+    EXPECT_EQ(r->Count(), 21) << room;
+    EXPECT_EQ(r->Item(Variant::Long(1)).ToString(), "first") << room;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(r->Item(Variant("KEY " + std::to_string(i))).ToLong(), i) << room;
+  }
+}
+
 TEST_F(CollectionTest, ByNameMembersAndForEach) {
   Variant coll = Variant(ObjectPtr(c));
   CallMember(coll, "Add", {Variant("d"), Variant("KeyD")});
