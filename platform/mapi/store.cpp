@@ -1043,11 +1043,12 @@ bool Store::Indexed(PropTag tag) {
 Store::ClientLinkIds Store::ClientLinkIdsHere() {
   const bool keep = !db_->InTransaction();
   const auto allFound = [](const ClientLinkIds& ids) { return std::find(ids.begin(), ids.end(), 0) == ids.end(); };
+  // Found ids never change, inside a transaction too (they were read from
+  // committed rows); a missing one is asked again once a name may have come
+  // (a file's data version counts every other connection's commit; a
+  // server store's missing names are not kept).
+  if (clientLinkIds_ && allFound(clientLinkIds_->ids)) return clientLinkIds_->ids;
   if (keep && clientLinkIds_) {
-    // Found ids never change; a missing one is asked again once a name may
-    // have come (a file's data version counts every other connection's
-    // commit; a server store's missing names are not kept).
-    if (allFound(clientLinkIds_->ids)) return clientLinkIds_->ids;
     if (file_ && clientLinkIds_->namesAdded == namesAdded_ && clientLinkIds_->version == DataVersion()) {
       return clientLinkIds_->ids;
     }
@@ -1335,11 +1336,12 @@ std::string NamedCacheKey(const NamedProp& name) {
 PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   std::string key = NamedCacheKey(name);
   if (auto kept = namedIds_.find(key); kept != namedIds_.end()) return MakeTag(kept->second, type);
+  const bool inTransaction = db_->InTransaction();
   // A name found missing stays missing until a row is added: by this store
   // object (below), or by another connection, whose commit moves the data
   // version. Only a file's version counts every commit, so only a file's
   // missing names are kept.
-  const bool keepAbsent = file_ != nullptr && !db_->InTransaction();
+  const bool keepAbsent = file_ != nullptr && !inTransaction;
   std::int64_t version = 0;
   if (keepAbsent) {
     version = DataVersion();
@@ -1362,7 +1364,7 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   }
   if (row) {
     const auto id = static_cast<std::uint16_t>(0x8000 + *row - 1);
-    if (!db_->InTransaction()) namedIds_.emplace(std::move(key), id);
+    if (!NameInDoubt(*row)) namedIds_.emplace(std::move(key), id);
     return MakeTag(id, type);
   }
   if (!create) {
@@ -1383,6 +1385,7 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   if (name.IsId()) ins.Bind(2, std::int64_t{name.Lid()}).BindNull(3);
   else ins.BindNull(2).Bind(3, std::string_view(name.Text()));
   row = Store::InsertedId(ins);
+  if (inTransaction) namesInDoubt_.insert(*row);
   if (*row > 0x7FFE) Fail(err::TOO_BIG, "the store's named-property map is full");
   return MakeTag(static_cast<std::uint16_t>(0x8000 + *row - 1), type);
 }
@@ -1399,8 +1402,16 @@ std::optional<NamedProp> Store::NameFromTag(PropTag tag) const {
   std::copy(g.begin(), g.begin() + std::min<std::size_t>(16, g.size()), n.set.bytes.begin());
   if (st.IsNull(1)) n.name = st.Text(2);
   else n.name = static_cast<std::uint32_t>(st.Int(1));
-  if (!db_->InTransaction()) namesById_.emplace(id, n);
+  if (!NameInDoubt(id - 0x8000 + 1)) namesById_.emplace(id, n);
   return n;
+}
+
+bool Store::NameInDoubt(std::int64_t row) const {
+  if (!db_->InTransaction()) {
+    namesInDoubt_.clear();
+    return false;
+  }
+  return namesInDoubt_.count(row) != 0;
 }
 
 }  // namespace qv::mapi

@@ -515,14 +515,20 @@ class Store : public std::enable_shared_from_this<Store> {
   ContentsStamp subfolderIdsStamp_;
   // The root folder's id, once read outside a transaction.
   std::optional<ObjectId> rootId_;
-  // The named-property map's rows as read outside a transaction: a
-  // committed row is never deleted nor its id given again, whoever added
-  // it, so these stay true for the store's life. A row read inside a
-  // transaction may be one that is rolled back, its id then given to
-  // another name, so it is not kept. Names are keyed by the set and the
-  // name folded as the store compares them (NamedCacheKey).
+  // The named-property map's committed rows as read: a committed row is
+  // never deleted nor its id given again, whoever added it, so these stay
+  // true for the store's life. Inside a transaction the rows seen are
+  // committed ones and those this store added in it, which may be rolled
+  // back and their ids given to other names: those (namesInDoubt_) are not
+  // kept until read again outside a transaction. Names are keyed by the set
+  // and the name folded as the store compares them (NamedCacheKey).
   std::unordered_map<std::string, std::uint16_t> namedIds_;
   mutable std::unordered_map<std::uint16_t, NamedProp> namesById_;
+  // The rows of the names map this store added inside a transaction not
+  // known to have ended (forgotten at the first lookup outside one).
+  mutable std::unordered_set<std::int64_t> namesInDoubt_;
+  // Whether a row read now may yet be rolled back.
+  bool NameInDoubt(std::int64_t row) const;
   // Names (NamedCacheKey) a lookup outside a transaction did not find in a
   // file store, and the data version they were read at: a form asks its
   // items for fields they never had, the same names again and again.

@@ -8,8 +8,10 @@
 // adds nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "addin/session/addin_session.h"
@@ -166,6 +168,123 @@ TEST_P(ImportLinkSaveRefusedTest, TheRowsOtherSavesStayAndTheImportEndsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstBetweenAndLastOfTheFirstRow, ImportLinkSaveRefusedTest, ::testing::Values(1, 5, 9));
+
+// Several links per item, as the contacts' link column alone makes them:
+// every contact is joined to its company by an association item, and each
+// of the three lists the other two. What is stored on both sides is held
+// to what the rows say: each item's link list is its own search key, then
+// those of what it links in the order the rows linked them (a company: each
+// contact of it, then that contact's association item), its link records
+// name the same items by EntryID, and each association item names its two.
+class ImportLinkListsSessionTest : public test::ImportSessionTest {
+ protected:
+  void SetUp() override {
+    ImportSessionTest::SetUp();
+    path = (folder.Path() / "lists.sqlite").string();
+    sync::test::SampleTable companies{"Companies", {{"qvCompanyID"}, {"CompanyName"}}, {}};
+    for (const auto& [key, name] : kCompanies) companies.rows.push_back({Variant(std::string(key)), Variant(std::string(name))});
+    sync::test::SampleTable contacts{"Contacts", {{"qvContactID"}, {"FullName"}, {"qvCompanyID"}}, {}};
+    for (const auto& c : kContacts) {
+      contacts.rows.push_back({Variant(std::string(c.key)), Variant(std::string(c.name)), Variant(std::string(c.company))});
+    }
+    sync::test::WriteSampleDatabase(path, {companies, contacts});
+  }
+
+  Variant ItemByKey(const std::string& alias, const std::string& key, const std::string& value) {
+    return CallMember(clientObject, "FindMessageByKeyField",
+                      {Variant(key), Variant(value), Folder(alias), Variant(true), Variant(true)});
+  }
+  // The association item whose associating side is the item of that EntryID.
+  Variant AssociationOf(const std::string& entryId) {
+    const Variant items = GetMember(Folder(kImportAssociationAlias), "Items");
+    Variant found = Variant::Nothing();
+    const long count = GetMember(items, "Count").ToLong();
+    for (long i = 1; i <= count; ++i) {
+      const Variant item = CallMember(items, "Item", {Variant::Long(static_cast<std::int32_t>(i))});
+      if (UserText(item, "qvAssociatingEntryID") != entryId) continue;
+      EXPECT_FALSE(found.HoldsObject()) << "one association item per pair";
+      found = item;
+    }
+    return found;
+  }
+  static std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  }
+  // The EntryIDs the item's link records name, in their order (in capitals).
+  static std::vector<std::string> RecordIds(const Variant& item) {
+    std::vector<std::string> ids;
+    const std::string text = UserText(item, "qvRS");
+    const std::string mark = "EntryID='";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+      at += mark.size();
+      ids.push_back(Upper(text.substr(at, text.find('\'', at) - at)));
+    }
+    return ids;
+  }
+
+  struct Contact {
+    const char* key;
+    const char* name;
+    const char* company;
+  };
+  static constexpr std::pair<const char*, const char*> kCompanies[] = {{"C1", "Acme"}, {"C2", "Bolt"}};
+  static constexpr Contact kContacts[] = {{"K1", "Ann Lee", "C1"}, {"K2", "Bob Ray", "C2"}, {"K3", "Cid Fox", "C1"},
+                                          {"K4", "Dan Orr", "C1"}, {"K5", "Eve Poe", "C2"}, {"K6", "Fay Ude", "C1"}};
+  qv::testing::TempFolder folder{"import-lists"};
+  std::string path;
+};
+
+TEST_F(ImportLinkListsSessionTest, EachSideListsWhatItLinksInTheOrderOfTheRowsAndEachAssociationNamesItsTwo) {
+  ASSERT_EQ(RunImportSteps(path, {{"Companies", "qvCompanyID"}, {"Contacts", "qvContactID"}},
+                           {{"Contacts", "qvCompanyID", "Companies"}}, false),
+            sync::ImportStepEnd::Done)
+      << ::testing::PrintToString(progress.messages);
+  for (const auto& [companyKey, companyName] : kCompanies) {
+    SCOPED_TRACE(companyKey);
+    const Variant company = ItemByKey("Companies", "qvCompanyID", companyKey);
+    ASSERT_TRUE(company.HoldsObject());
+    const std::string companyId = GetMember(company, "EntryID").Text();
+    const std::string companySearchKey = UserText(company, "qvSearchKey");
+    ASSERT_FALSE(companySearchKey.empty());
+    std::string companyList = companySearchKey + ";";
+    std::vector<std::string> companyRecords;
+    for (const Contact& c : kContacts) {
+      if (std::string(c.company) != companyKey) continue;
+      SCOPED_TRACE(c.key);
+      const Variant contact = ItemByKey("Contacts", "qvContactID", c.key);
+      ASSERT_TRUE(contact.HoldsObject());
+      const std::string contactId = GetMember(contact, "EntryID").Text();
+      const std::string contactSearchKey = UserText(contact, "qvSearchKey");
+      ASSERT_FALSE(contactSearchKey.empty());
+      const Variant association = AssociationOf(contactId);
+      ASSERT_TRUE(association.HoldsObject());
+      const std::string associationId = GetMember(association, "EntryID").Text();
+      const std::string associationSearchKey = UserText(association, "qvSearchKey");
+      ASSERT_FALSE(associationSearchKey.empty());
+
+      EXPECT_EQ(UserText(contact, "qvLinks"), contactSearchKey + ";" + companySearchKey + ";" + associationSearchKey + ";");
+      EXPECT_EQ(RecordIds(contact), (std::vector<std::string>{Upper(companyId), Upper(associationId)}));
+      EXPECT_EQ(UserText(contact, "qvPrimaryCompanyEntryID"), companyId);
+
+      EXPECT_EQ(UserText(association, "qvAssociatedEntryID"), companyId);
+      EXPECT_EQ(UserText(association, "qvAssociatingSearchKey"), contactSearchKey);
+      EXPECT_EQ(UserText(association, "qvAssociatedSearchKey"), companySearchKey);
+      EXPECT_EQ(UserText(association, "qvContactID"), c.key);
+      EXPECT_EQ(UserText(association, "qvCompanyID"), companyKey);
+      const std::string associationList = UserText(association, "qvLinks");
+      EXPECT_EQ(associationList.rfind(associationSearchKey + ";", 0), 0u) << associationList;
+      EXPECT_NE(associationList.find(contactSearchKey + ";"), std::string::npos) << associationList;
+      EXPECT_NE(associationList.find(companySearchKey + ";"), std::string::npos) << associationList;
+
+      companyList += contactSearchKey + ";" + associationSearchKey + ";";
+      companyRecords.push_back(Upper(contactId));
+      companyRecords.push_back(Upper(associationId));
+    }
+    EXPECT_EQ(UserText(company, "qvLinks"), companyList);
+    EXPECT_EQ(RecordIds(company), companyRecords);
+  }
+}
 
 }  // namespace
 }  // namespace qv::session

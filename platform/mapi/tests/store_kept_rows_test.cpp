@@ -76,6 +76,72 @@ TEST(NamedPropertyCache, AnIdGivenInACommittedTransactionIsKeptOnceReadAfterIt) 
   EXPECT_EQ(store->NameFromTag(made)->set, psets::PSETID_Address);
 }
 
+TEST(NamedPropertyCache, ACommittedNameReadInsideATransactionIsKeptAndOneAddedInItIsNot) {
+  TempDir dir;
+  StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);
+  // Added and committed, and not read back since: the store keeps nothing
+  // of it yet.
+  const PropTag committed = store->TagFromName(PublicName("qvCommitted"), PT_STRING8, true);
+  const std::size_t before = store->NamedCacheSize();
+  PropTag undone = 0;
+  PropTag reused = 0;
+  {
+    sql::Transaction unit(store->Db());
+    EXPECT_EQ(store->TagFromName(PublicName("qvCommitted"), PT_STRING8, false), committed);
+    ASSERT_TRUE(store->NameFromTag(committed));
+    EXPECT_EQ(store->NamedCacheSize(), before + 2);
+    {
+      // A unit inside the transaction, undone alone: its name's id is
+      // freed and given to the next name added in the transaction.
+      sql::Transaction inner(store->Db());
+      undone = store->TagFromName(PublicName("qvUndone"), PT_STRING8, true);
+      EXPECT_EQ(store->TagFromName(PublicName("qvUndone"), PT_STRING8, false), undone);
+      ASSERT_TRUE(store->NameFromTag(undone));
+    }
+    EXPECT_EQ(store->TagFromName(PublicName("qvUndone"), PT_STRING8, false), 0u);
+    reused = store->TagFromName(PublicName("qvReused"), PT_STRING8, true);
+    EXPECT_EQ(IdOf(reused), IdOf(undone));
+    ASSERT_TRUE(store->NameFromTag(reused));
+    EXPECT_EQ(store->NameFromTag(reused)->Text(), "qvReused");
+    EXPECT_EQ(store->TagFromName(PublicName("qvReused"), PT_STRING8, false), reused);
+    EXPECT_EQ(store->NamedCacheSize(), before + 2);
+  }  // rolled back
+  // The added names are gone, both ways; the committed one is answered
+  // from memory (the rows taken away behind the store's back show it).
+  EXPECT_EQ(store->TagFromName(PublicName("qvReused"), PT_STRING8, false), 0u);
+  EXPECT_EQ(store->TagFromName(PublicName("qvUndone"), PT_STRING8, false), 0u);
+  EXPECT_FALSE(store->NameFromTag(reused));
+  store->Db().Exec("DELETE FROM names");
+  EXPECT_EQ(store->TagFromName(PublicName("qvCommitted"), PT_LONG, false), WithType(committed, PT_LONG));
+  ASSERT_TRUE(store->NameFromTag(committed));
+  EXPECT_EQ(store->NameFromTag(committed)->Text(), "qvCommitted");
+}
+
+TEST(NamedPropertyCache, ANameAddedInACommittedTransactionIsAnsweredInTheNextOne) {
+  TempDir dir;
+  StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);
+  PropTag made = 0;
+  {
+    sql::Transaction unit(store->Db());
+    made = store->TagFromName(PublicName("qvMade"), PT_STRING8, true);
+    unit.Commit();
+  }
+  // Read first inside the next transaction, which is then undone: the row
+  // stays, and so does the answer.
+  {
+    sql::Transaction unit(store->Db());
+    EXPECT_EQ(store->TagFromName(PublicName("qvMade"), PT_STRING8, false), made);
+    ASSERT_TRUE(store->NameFromTag(made));
+    EXPECT_EQ(store->NameFromTag(made)->Text(), "qvMade");
+  }
+  EXPECT_EQ(store->TagFromName(PublicName("qvMade"), PT_STRING8, false), made);
+  ASSERT_TRUE(store->NameFromTag(made));
+  EXPECT_EQ(store->NameFromTag(made)->Text(), "qvMade");
+  // The next name gets an id of its own.
+  const PropTag next = store->TagFromName(PublicName("qvNext"), PT_STRING8, true);
+  EXPECT_NE(IdOf(next), IdOf(made));
+}
+
 TEST(NamedPropertyCache, ANameAnotherConnectionAddsIsFound) {
   TempDir dir;
   const std::string path = dir.File("shared.qvstore");
