@@ -18,15 +18,29 @@ Family FamilyOf(const CommandBarControl& c) {
   return Family::Other;
 }
 
+// The clicked control's side of the rule, read once: a click's fan-out
+// holds it against the hundreds of controls every open window holds.
+struct CommandKey {
+  explicit CommandKey(const CommandBarControl& clicked)
+      : family(FamilyOf(clicked)), builtIn(clicked.BuiltIn()), id(clicked.Id()),
+        tag(builtIn ? std::string() : clicked.Tag()) {}
+  // A custom control without a Tag shares its command with none.
+  bool SharedAtAll() const { return builtIn || !tag.empty(); }
+  bool SharedBy(const CommandBarControl& other) const {
+    if (!SharedAtAll()) return false;
+    const bool same = builtIn ? other.BuiltIn() && other.Id() == id : !other.BuiltIn() && other.TagIs(tag);
+    return same && FamilyOf(other) == family;
+  }
+  Family family;
+  bool builtIn;
+  std::int32_t id;
+  std::string tag;
+};
+
 }  // namespace
 
 bool SameCommand(const CommandBarControl& clicked, const CommandBarControl& other) {
-  if (&clicked == &other) return true;
-  if (FamilyOf(clicked) != FamilyOf(other)) return false;
-  if (clicked.BuiltIn()) return other.BuiltIn() && other.Id() == clicked.Id();
-  const std::string tag = clicked.Tag();
-  if (tag.empty()) return false;
-  return !other.BuiltIn() && other.Tag() == tag;
+  return &clicked == &other || CommandKey(clicked).SharedBy(other);
 }
 
 Office::Office() = default;
@@ -63,23 +77,10 @@ void Office::Unregister(const CommandBarSet& window) {
 std::vector<ControlPtr> Office::SameCommand(const ControlPtr& control) const {
   std::vector<ControlPtr> out{control};
   if (!control->Alive()) return out;
-  // The clicked control's side of the rule is read once, not at each of the
-  // hundreds of controls every open window holds; a custom control without
-  // a Tag shares its command with none.
-  struct Clicked {
-    const CommandBarControl* control;
-    Family family;
-    bool builtIn;
-    std::int32_t id;
-    std::string tag;
-    std::vector<ControlPtr>* out;
-  } clicked{control.get(), FamilyOf(*control), control->BuiltIn(), control->Id(), control->Tag(), &out};
-  if (!clicked.builtIn && clicked.tag.empty()) return out;
-  const auto visit = [&clicked](const ControlPtr& c) {
-    if (c.get() == clicked.control || !c->Alive()) return;
-    const bool same = clicked.builtIn ? c->BuiltIn() && c->Id() == clicked.id
-                                      : !c->BuiltIn() && c->TagIs(clicked.tag);
-    if (same && FamilyOf(*c) == clicked.family) clicked.out->push_back(c);
+  const CommandKey key(*control);
+  if (!key.SharedAtAll()) return out;
+  const auto visit = [&](const ControlPtr& c) {
+    if (c != control && c->Alive() && key.SharedBy(*c)) out.push_back(c);
   };
   for (const auto& window : Windows()) window->ForEachControl(visit);
   return out;
