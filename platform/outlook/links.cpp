@@ -85,10 +85,18 @@ bool AppendStored(mapi::Message& m, const StoredLists& lists, const LinkEntry& e
   if (separators + 1 != n) return false;
   // The lists grow in place: copying every entry to add one made a mail's
   // first links copy their entries some three hundred times each. Both are
-  // held (`lists` read them), so both take the entry.
+  // made sure of before either grows, so the lists never part: a list not
+  // held as stored leaves the whole write to the caller.
+  const mapi::PropTag idsTag = m.NamedTag(Np(kEntries), mapi::PT_MV_BINARY, false);
+  const mapi::PropTag keysTag = m.NamedTag(Np(kSearchKeys), mapi::PT_MV_BINARY, false);
+  const auto heldAsList = [&m](mapi::PropTag tag) {
+    const mapi::PropValue* held = tag ? m.Peek(tag) : nullptr;
+    return held && held->Type() == mapi::PT_MV_BINARY;
+  };
+  if (!heldAsList(idsTag) || !heldAsList(keysTag)) return false;
   std::string names = *lists.names + "; " + e.name;
-  m.Append(m.NamedTag(Np(kEntries), mapi::PT_MV_BINARY, false), mapi::PropValue::Binary(e.entryId));
-  m.Append(m.NamedTag(Np(kSearchKeys), mapi::PT_MV_BINARY, false), mapi::PropValue::Binary(e.searchKey));
+  m.Append(idsTag, mapi::PropValue::Binary(e.entryId));
+  m.Append(keysTag, mapi::PropValue::Binary(e.searchKey));
   m.Set(m.NamedTag(Np(kNames), mapi::PT_STRING8, true), mapi::PropValue::String(std::move(names)));
   return true;
 }
