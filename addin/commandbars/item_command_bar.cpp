@@ -1,4 +1,7 @@
 #include "addin/commandbars/item_command_bar.h"
+
+#include <optional>
+
 #include "addin/runtime/addin_objects.h"
 
 #include "addin/controls/form_control_lookup.h"
@@ -99,37 +102,56 @@ const MemberTable& ItemCommandBar::Members() const {
   return table;
 }
 
-Variant ItemCommandBar::FindControl(const std::string& tag) const {
-  const std::string pattern = tag.find('*') == std::string::npos ? tag + "*" : tag;
+Variant ItemCommandBar::FindControl(const std::string& tag) const { return FindControls({tag}).front(); }
+
+std::vector<Variant> ItemCommandBar::FindControls(const std::vector<std::string>& tags) const {
+  std::vector<std::string> patterns;
+  patterns.reserve(tags.size());
+  for (const std::string& tag : tags) patterns.push_back(tag.find('*') == std::string::npos ? tag + "*" : tag);
+  std::vector<Variant> found(tags.size(), Variant::Nothing());
+  std::size_t left = tags.size();
   // The control's Tag, read in C++ from a bar control (every control the
-  // builder wraps), by name from anything else.
-  auto tagOf = [](const Variant& control) {
-    if (auto* own = dynamic_cast<office::CommandBarControl*>(control.AsObject().get())) return own->Tag();
-    return GetMember(control, "Tag").ToString();
+  // builder wraps), by name from anything else; a Tag that cannot be read
+  // matches nothing.
+  auto tagOf = [](const Variant& control) -> std::optional<std::string> {
+    return ValueOr(
+        [&]() -> std::optional<std::string> {
+          if (auto* own = dynamic_cast<office::CommandBarControl*>(control.AsObject().get())) return own->Tag();
+          return GetMember(control, "Tag").ToString();
+        },
+        std::nullopt);
   };
-  auto matching = [&](const Variant& wrapper) {
+  // Gives each pattern still open that the wrapper's control matches its
+  // control; true once every pattern has one.
+  auto visit = [&](const Variant& wrapper) {
     auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
     Variant control = face ? ValueOr([&] { return face->ClassItem(); }, Variant::Nothing()) : Variant::Nothing();
-    if (!control.HoldsObject()) return Variant::Nothing();
-    return ValueOr([&] { return vb::Like(tagOf(control), pattern); }, false) ? control : Variant::Nothing();
+    if (!control.HoldsObject()) return false;
+    const std::optional<std::string> tag = tagOf(control);
+    if (!tag) return false;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+      if (found[i].HoldsObject()) continue;
+      if (!ValueOr([&] { return vb::Like(*tag, patterns[i]); }, false)) continue;
+      found[i] = control;
+      --left;
+    }
+    return left == 0;
   };
-  // The page buttons look several controls up at every change of page: the
-  // builder's own collections are walked in place, not copied out first.
+  if (left == 0) return found;
+  // The builder's own collections are walked in place, not copied out first.
   for (const Variant& list : {buttons_, comboBoxes_}) {
     if (auto* held = list.HoldsObject() ? dynamic_cast<const Collection*>(list.AsObject().get()) : nullptr) {
       const long count = held->Count();
       for (long i = 1; i <= count; ++i) {
-        Variant found = matching(held->Item(Variant::Long(i)));
-        if (found.HoldsObject()) return found;
+        if (visit(held->Item(Variant::Long(i)))) return found;
       }
       continue;
     }
     for (const Variant& wrapper : ValueOr([&] { return Target(list).Enumerate(); }, std::vector<Variant>())) {
-      Variant found = matching(wrapper);
-      if (found.HoldsObject()) return found;
+      if (visit(wrapper)) return found;
     }
   }
-  return Variant::Nothing();
+  return found;
 }
 
 Variant ItemCommandBar::Add(const ControlRequest& request) {

@@ -9,6 +9,7 @@
 // and controls before it builds.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "addin/commandbars/control_builder.h"
 #include "addin/inspectors/folder_classes_by_alias.h"
@@ -88,6 +89,10 @@ class ItemCommandBar : public Object, public runtime::WrapperFace {
   // The control of the first button, then combo box, whose Tag is like the
   // pattern (a "*" appended when it has none; case counts); Nothing.
   Variant FindControl(const std::string& tag) const;
+  // FindControl of each pattern, in one walk of the wrappers: the page
+  // buttons look up seven controls at every change of page, and each walk
+  // reads every wrapper's control and Tag again.
+  std::vector<Variant> FindControls(const std::vector<std::string>& tags) const;
   // A control added through the one builder with this bar as owner.
   Variant Add(const ControlRequest& request);
   // The item wrapper's item (GetClassItem); Nothing.

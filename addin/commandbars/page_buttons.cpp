@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "addin/commandbars/item_command_bar.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
@@ -14,8 +15,22 @@ namespace qv::modCommandBar {
 
 namespace {
 
-Variant PageFind(const Variant& commandBar, const std::string& pattern) {
-  return ValueOr([&] { return CallMember(commandBar, "FindControl", {Variant(pattern)}); }, Variant::Nothing());
+// The item bar's controls of these Tag patterns (its FindControl of each):
+// the add-in's own bar finds them all in one walk of its wrappers, a bar of
+// another kind is asked by name, one pattern at a time.
+std::vector<Variant> PageFind(const Variant& commandBar, const std::vector<std::string>& patterns) {
+  if (const auto* own = commandBar.HoldsObject() ? dynamic_cast<const ItemCommandBar*>(commandBar.AsObject().get())
+                                                 : nullptr) {
+    return ValueOr([&] { return own->FindControls(patterns); },
+                   std::vector<Variant>(patterns.size(), Variant::Nothing()));
+  }
+  std::vector<Variant> found;
+  found.reserve(patterns.size());
+  for (const std::string& pattern : patterns) {
+    found.push_back(
+        ValueOr([&] { return CallMember(commandBar, "FindControl", {Variant(pattern)}); }, Variant::Nothing()));
+  }
+  return found;
 }
 
 Variant PageBarFind(const Variant& bar, const std::string& tag) {
@@ -105,7 +120,7 @@ void SetCommandBarOpenItems(const PageButtonNeighbours& n, const Variant& comman
   const Variant bar = PageOfficeBar(commandBar);
   if (!bar.HoldsObject()) return;
   auto translate = [&](const std::string& text) { return n.translator.Translate(text); };
-  const Variant open = PageFind(commandBar, "QV Open*");
+  const Variant open = PageFind(commandBar, {"QV Open*"}).front();
   const Variant openAssociation = PageBarFind(bar, "QV Open Association");
   if (!open.HoldsObject()) return;
   const Variant pageClass = n.folderClasses.FolderClassByAlias(alias);
@@ -179,14 +194,16 @@ void SetCommandBarNewItems(const PageButtonNeighbours& n, const Variant& command
     }
     return;
   }
-  const Variant create = PageFind(commandBar, "QV New*");
+  const std::vector<Variant> found =
+      PageFind(commandBar, {"QV New*", "Quorvel Search*", "Quorvel Direct*", "Reply", "Reply All", "Forward"});
+  const Variant& create = found[0];
   const Variant newAssociation = PageBarFind(bar, "QV New Association");
   const Variant popup = PageBarFind(bar, "QV Delete");
-  const Variant link = PageFind(commandBar, "Quorvel Search*");
-  const Variant view = PageFind(commandBar, "Quorvel Direct*");
-  const Variant reply = PageFind(commandBar, "Reply");
-  const Variant replyAll = PageFind(commandBar, "Reply All");
-  const Variant forward = PageFind(commandBar, "Forward");
+  const Variant& link = found[1];
+  const Variant& view = found[2];
+  const Variant& reply = found[3];
+  const Variant& replyAll = found[4];
+  const Variant& forward = found[5];
   for (const Variant& r : {reply, replyAll, forward}) PageLet(r, "Visible", Variant(false));
   if (!create.HoldsObject()) return;
 

@@ -22,6 +22,7 @@
 #include "platform/automation/progid.h"
 #include "platform/redemption/redemption.h"
 #include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
@@ -222,6 +223,49 @@ TEST_F(ItemCommandBarTest, ABuildTwiceLeavesOneOfEachAndTheListStaysExtended) {
   EXPECT_FALSE(bar->FindControl("views").HoldsObject()) << "case counts";
   EXPECT_EQ(GetMember(bar->FindControl("QV*Association"), "Tag").ToString(), "QV New Association");
   EXPECT_EQ(GetMember(bar->CommandBar(), "Name").ToString(), "Quorvel");
+}
+
+// Several patterns looked up in one walk answer as the rule written out: for
+// each pattern the control of the first button, then combo box, whose Tag is
+// like it (a "*" appended when it has none), before and after Tags change.
+TEST_F(ItemCommandBarTest, ControlsFoundTogetherAreTheFirstOfEachPatternInTheListsOrder) {
+  auto bar = Open(outlook::olContactItem, "Companies", {"OVCtl", "clsMultiPage"});
+  auto expected = [&](const std::string& tag) {
+    const std::string pattern = tag.find('*') == std::string::npos ? tag + "*" : tag;
+    for (const Variant& list : {bar->Buttons(), bar->ComboBoxes()}) {
+      for (const Variant& wrapper : Target(list).Enumerate()) {
+        const Variant control = GetMember(wrapper, "GetClassItem");
+        if (!control.HoldsObject()) continue;
+        if (vb::Like(GetMember(control, "Tag").ToString(), pattern)) return control.AsObject().get();
+      }
+    }
+    return static_cast<Object*>(nullptr);
+  };
+  const std::vector<std::string> patterns = {
+      "QV New*", "Quorvel Search*", "Quorvel Direct*", "Reply", "Reply All", "Forward", "QV Open", "QV Open A",
+      "Views",   "views",           "QV*Association",  "QV Open", "",        "*",         "No Such Tag", "QV Delete"};
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<Variant> found = bar->FindControls(patterns);
+    ASSERT_EQ(found.size(), patterns.size());
+    int matched = 0;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+      SCOPED_TRACE(patterns[i]);
+      Object* want = expected(patterns[i]);
+      EXPECT_EQ(found[i].HoldsObject() ? found[i].AsObject().get() : nullptr, want);
+      EXPECT_EQ(bar->FindControl(patterns[i]).HoldsObject() ? bar->FindControl(patterns[i]).AsObject().get() : nullptr,
+                want);
+      matched += want != nullptr;
+    }
+    EXPECT_GE(matched, 6) << "most patterns name a control of the bar";
+    EXPECT_TRUE(bar->FindControls({}).empty());
+  };
+  check("as built");
+  // The first "QV Open" and the Views box take other Tags: the next of each
+  // is found, or none.
+  LetMember(bar->FindControl("QV Open"), "Tag", Variant("Moved QV Open"));
+  LetMember(bar->FindControl("Views"), "Tag", Variant("QV New Views"));
+  check("after Tags changed");
 }
 
 TEST_F(ItemCommandBarTest, WordMailUnderTheOldClientTagsWordsOwnButtonOnly) {
