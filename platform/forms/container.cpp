@@ -63,11 +63,26 @@ std::vector<ControlPtr> ControlHost::Descendants() const {
   return out;
 }
 
-ControlPtr ControlHost::FindControl(std::string_view name) const {
-  for (const auto& c : Descendants()) {
-    if (EqualsNoCase(c->Name(), name)) return c;
+namespace {
+
+// The control of that name made first (the lowest Serial) inside `host`,
+// nested ones included, kept in `first`.
+void FirstNamed(const ControlHost& host, std::string_view name, ControlPtr& first) {
+  for (const auto& c : host.Children()) {
+    if ((!first || c->Serial() < first->Serial()) && EqualsNoCase(c->Name(), name)) first = c;
+    for (ControlHost* nested : c->NestedHosts()) FirstNamed(*nested, name, first);
   }
-  return nullptr;
+}
+
+}  // namespace
+
+// The first of Descendants' order, the order the controls were made in,
+// found without listing and sorting every control: a window's opening looks
+// its controls up by name a few dozen times.
+ControlPtr ControlHost::FindControl(std::string_view name) const {
+  ControlPtr first;
+  FirstNamed(*this, name, first);
+  return first;
 }
 
 std::shared_ptr<ControlList> ControlHost::Controls() {

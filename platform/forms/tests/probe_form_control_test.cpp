@@ -71,5 +71,53 @@ TEST_F(ProbeFixture, OtherCollectionsAreAskedThroughItem) {
   EXPECT_FALSE(ProbeFormControl(Variant::Nothing(), "imgBusy").HoldsObject());
 }
 
+// A name is found as the first control of that name in the Controls' order
+// (the order the controls were made in), wherever it is nested: controls of
+// one name made in turns on the page, in a frame and on tab pages, some
+// removed again.
+TEST(FindControlOrder, TheFirstMadeOfANameWinsWhereverItIsNested) {
+  auto page = std::make_shared<FormPage>("General");
+  auto expected = [&](const std::string& name) {
+    for (const ControlPtr& c : page->Descendants()) {
+      if (EqualsNoCase(c->Name(), name)) return c.get();
+    }
+    return static_cast<Control*>(nullptr);
+  };
+  const std::vector<std::string> names = {"txtName", "TXTNAME", "cmdGo", "fraOuter", "fraInner", "lblNote",
+                                          "mpgTabs", "pgOne",   "",      "missing"};
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(page->FindControl(name).get(), expected(name));
+    }
+  };
+  check("an empty page");
+  auto outer = page->Add<Frame>("fraOuter");
+  auto tabs = page->Add<MultiPage>("mpgTabs");
+  auto one = tabs->AddPage("pgOne", "One");
+  auto two = tabs->AddPage("pgTwo", "Two");
+  // Made in turns: a later control sits earlier in the tree than an earlier
+  // one of the same name.
+  two->Add<CommandButton>("cmdGo");
+  auto inner = outer->Add<Frame>("fraInner");
+  inner->Add<TextBox>("txtName");
+  page->Add<TextBox>("txtName");
+  one->Add<CommandButton>("CMDGO");
+  outer->Add<Label>("lblNote");
+  page->Add<Frame>("fraInner");
+  check("made in turns");
+  ASSERT_NE(page->FindControl("cmdGo"), nullptr);
+  EXPECT_EQ(page->FindControl("cmdGo")->Parent(), ObjectPtr(two)) << "the first made, on the second page";
+  EXPECT_EQ(page->FindControl("txtName")->Parent(), ObjectPtr(inner)) << "the first made, deepest";
+  EXPECT_TRUE(inner->RemoveControl("txtName"));
+  two->RemoveControl("cmdGo");
+  check("after the first of each was removed");
+  EXPECT_EQ(page->FindControl("txtName")->Parent(), ObjectPtr(page));
+  EXPECT_EQ(page->FindControl("cmdGo")->Parent(), ObjectPtr(one));
+  inner->Add<TextBox>("txtName");
+  check("a name made again, later");
+}
+
 }  // namespace
 }  // namespace qv::forms
