@@ -49,15 +49,23 @@ void ControlHost::ClearControls() {
   focused_.reset();
 }
 
+namespace {
+
+// Every control inside `host`, nested ones included, in the tree's order.
+void CollectDescendants(const ControlHost& host, std::vector<ControlPtr>& out) {
+  for (const auto& c : host.Children()) {
+    out.push_back(c);
+    for (ControlHost* nested : c->NestedHosts()) CollectDescendants(*nested, out);
+  }
+}
+
+}  // namespace
+
+// Gathered into one list and sorted once: the order of creation is each
+// control's own Serial, so sorting each nested list first changed nothing.
 std::vector<ControlPtr> ControlHost::Descendants() const {
   std::vector<ControlPtr> out;
-  for (const auto& c : children_) {
-    out.push_back(c);
-    for (ControlHost* nested : c->NestedHosts()) {
-      auto inner = nested->Descendants();
-      out.insert(out.end(), inner.begin(), inner.end());
-    }
-  }
+  CollectDescendants(*this, out);
   std::stable_sort(out.begin(), out.end(),
                    [](const ControlPtr& a, const ControlPtr& b) { return a->Serial() < b->Serial(); });
   return out;

@@ -107,6 +107,13 @@ TEST(FindControlOrder, TheFirstMadeOfANameWinsWhereverItIsNested) {
   outer->Add<Label>("lblNote");
   page->Add<Frame>("fraInner");
   check("made in turns");
+  // The Controls' order is the order the controls were made in, wherever
+  // each sits.
+  std::vector<std::string> listed;
+  for (const ControlPtr& c : page->Descendants()) listed.push_back(c->Name() + "@" + TypeNameOf(c->Parent()));
+  EXPECT_EQ(listed, (std::vector<std::string>{"fraOuter@UserForm", "mpgTabs@UserForm", "cmdGo@Page", "fraInner@Frame",
+                                              "txtName@Frame", "txtName@UserForm", "CMDGO@Page", "lblNote@Frame",
+                                              "fraInner@UserForm"}));
   ASSERT_NE(page->FindControl("cmdGo"), nullptr);
   EXPECT_EQ(page->FindControl("cmdGo")->Parent(), ObjectPtr(two)) << "the first made, on the second page";
   EXPECT_EQ(page->FindControl("txtName")->Parent(), ObjectPtr(inner)) << "the first made, deepest";
