@@ -137,6 +137,42 @@ TEST_F(ItemProperties, WrongNamesAndTypesRaise) {
   EXPECT_TRUE(mail->HasMember("To"));
 }
 
+// A user property's value read by name, as a window reads every bound
+// field: what the property object found by that name gives, and nothing
+// exactly where no such object is found.
+TEST_F(ItemProperties, AUserPropertysValueByNameIsWhatItsPropertyObjectGives) {
+  auto c = NewItem(olContactItem);
+  auto props = c->UserProps();
+  props->Add("qvStage", olText, false, 0)->SetValue("Lead");
+  props->Add("qvAmount", olNumber, false, 0)->SetValue(Variant(12.5));
+  props->Add("qvDue", olDateTime, false, 0)->SetValue(Variant(Date{45000.25}));
+  props->Add("qvWon", olYesNo, false, 0)->SetValue(Variant(true));
+  props->Add("qvCount", olInteger, false, 0)->SetValue(Variant::Long(7));
+  props->Add("qvEmpty", olText, false, 0);
+  props->Add("qvNoDate", olDateTime, false, 0);
+  c->SetField("Categories", "a, b");
+  const char* names[] = {"qvStage", "QVSTAGE", "qvstage", "qvAmount", "qvDue",     "qvWon",     "qvCount",
+                         "qvEmpty", "qvNoDate", "Keywords", "Categories", "FullName", "qvMissing", "",
+                         "qvStage ", "qvStag"};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "new" : "saved and read back");
+    for (const char* name : names) {
+      SCOPED_TRACE(name);
+      const std::optional<Variant> read = UserProperties::ValueOf(*c, name);
+      const auto property = c->UserProps()->Find(name);
+      ASSERT_EQ(read.has_value(), property != nullptr);
+      if (!property) continue;
+      const Variant expected = property->Value();
+      EXPECT_EQ(read->Type(), expected.Type());
+      EXPECT_EQ(read->Text(), expected.Text());
+    }
+    c->Save();
+    c = std::make_shared<Item>(session, c->Message()->GetStore()->OpenMessage(c->Message()->EntryId()));
+  }
+  EXPECT_EQ(UserProperties::ValueOf(*c, "QvStage")->ToString(), "Lead");
+  EXPECT_FALSE(UserProperties::ValueOf(*c, "Keywords").has_value()) << "the categories are no user property";
+}
+
 TEST_F(ItemProperties, InjectedSaveErrorsLeaveTheStoredItemUnchanged) {
   auto c = SavedContact("Stored Name");
   c->SetField("Subject", "before");
