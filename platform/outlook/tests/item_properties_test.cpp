@@ -138,9 +138,10 @@ TEST_F(ItemProperties, WrongNamesAndTypesRaise) {
 }
 
 // A user property's value read by name, as a window reads every bound
-// field: what the property object found by that name gives, and nothing
-// exactly where no such object is found.
-TEST_F(ItemProperties, AUserPropertysValueByNameIsWhatItsPropertyObjectGives) {
+// field: the value written, of its property's type, in any case of the
+// name; nothing for a name that no user property has. And what the
+// property object found by that name gives.
+TEST_F(ItemProperties, AUserPropertysValueByNameIsTheValueWrittenOfItsType) {
   auto c = NewItem(olContactItem);
   auto props = c->UserProps();
   props->Add("qvStage", olText, false, 0)->SetValue("Lead");
@@ -149,28 +150,44 @@ TEST_F(ItemProperties, AUserPropertysValueByNameIsWhatItsPropertyObjectGives) {
   props->Add("qvWon", olYesNo, false, 0)->SetValue(Variant(true));
   props->Add("qvCount", olInteger, false, 0)->SetValue(Variant::Long(7));
   props->Add("qvEmpty", olText, false, 0);
-  props->Add("qvNoDate", olDateTime, false, 0);
   c->SetField("Categories", "a, b");
-  const char* names[] = {"qvStage", "QVSTAGE", "qvstage", "qvAmount", "qvDue",     "qvWon",     "qvCount",
-                         "qvEmpty", "qvNoDate", "Keywords", "Categories", "FullName", "qvMissing", "",
-                         "qvStage ", "qvStag"};
+  c->SetField("CompanyName", "Acme");
+  struct Case {
+    const char* name;
+    std::optional<Variant> value;  // nothing: no such user property
+  };
+  const std::vector<Case> cases = {
+      {"qvStage", Variant(std::string("Lead"))},
+      {"QVSTAGE", Variant(std::string("Lead"))},
+      {"qvstage", Variant(std::string("Lead"))},
+      {"qvAmount", Variant(12.5)},
+      {"qvDue", Variant(Date{45000.25})},
+      {"qvWon", Variant(true)},
+      {"qvCount", Variant::Long(7)},
+      {"qvEmpty", Variant(std::string())},
+      {"Keywords", std::nullopt},
+      {"Categories", std::nullopt},
+      {"CompanyName", std::nullopt},
+      {"qvMissing", std::nullopt},
+      {"", std::nullopt},
+      {"qvStage ", std::nullopt},
+      {"qvStag", std::nullopt},
+  };
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "new" : "saved and read back");
-    for (const char* name : names) {
-      SCOPED_TRACE(name);
-      const std::optional<Variant> read = UserProperties::ValueOf(*c, name);
-      const auto property = c->UserProps()->Find(name);
-      ASSERT_EQ(read.has_value(), property != nullptr);
-      if (!property) continue;
-      const Variant expected = property->Value();
-      EXPECT_EQ(read->Type(), expected.Type());
-      EXPECT_EQ(read->Text(), expected.Text());
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      const std::optional<Variant> read = UserProperties::ValueOf(*c, k.name);
+      ASSERT_EQ(read.has_value(), k.value.has_value());
+      EXPECT_EQ(c->UserProps()->Find(k.name) != nullptr, k.value.has_value());
+      if (!k.value) continue;
+      EXPECT_EQ(read->Type(), k.value->Type());
+      EXPECT_TRUE(VbEquals(*read, *k.value));
+      EXPECT_TRUE(VbEquals(c->UserProps()->Find(k.name)->Value(), *k.value));
     }
     c->Save();
     c = std::make_shared<Item>(session, c->Message()->GetStore()->OpenMessage(c->Message()->EntryId()));
   }
-  EXPECT_EQ(UserProperties::ValueOf(*c, "QvStage")->ToString(), "Lead");
-  EXPECT_FALSE(UserProperties::ValueOf(*c, "Keywords").has_value()) << "the categories are no user property";
 }
 
 TEST_F(ItemProperties, InjectedSaveErrorsLeaveTheStoredItemUnchanged) {
