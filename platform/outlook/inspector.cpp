@@ -160,9 +160,10 @@ void Inspector::ShowItemValues() {
     auto control = b.control.lock();
     if (!control) continue;
     try {
-      auto up = item_->UserProps()->Find(b.field);
-      // A field the item does not have leaves the control as it is.
-      Variant v = up ? up->Value() : item_->GetField(b.field);
+      // A user property of the field's name first, else the item's own
+      // field; a field the item does not have leaves the control as it is.
+      std::optional<Variant> own = UserProperties::ValueOf(*item_, b.field);
+      Variant v = own ? *std::move(own) : item_->GetField(b.field);
       if (control->GetValue().Text() != v.Text()) control->SetValue(v);
     } catch (const AutomationError&) {
     }

@@ -214,11 +214,17 @@ std::int32_t UserProperty::Type() const {
   return UserProperties::OlTypeOf(mapi::TypeOf(tag));
 }
 
+std::optional<Variant> UserProperties::ValueOf(const ItemObj& item, const std::string& name) {
+  item.RequireLive();
+  const mapi::PropTag tag = TagOf(item, name);
+  if (tag == 0) return std::nullopt;
+  return ReadField(FieldTypeOf(mapi::TypeOf(tag)), item.Message()->Get(tag));
+}
+
 Variant UserProperty::Value() const {
-  auto item = Owner();
-  auto tag = UserProperties::TagOf(*item, name_);
-  if (tag == 0) Fail(err::Exception, text::kNotFound);
-  return ReadField(FieldTypeOf(mapi::TypeOf(tag)), item->Message()->Get(tag));
+  auto value = UserProperties::ValueOf(*Owner(), name_);
+  if (!value) Fail(err::Exception, text::kNotFound);
+  return *std::move(value);
 }
 
 void UserProperty::SetValue(const Variant& v) {

@@ -6,6 +6,7 @@
 // multi-valued text olKeywords, long olInteger, currency olCurrency.
 // Writing a value raises the item's CustomPropertyChange(Name).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ class UserProperties : public Object {
 
   // The store tag of a user property of the item, 0 when it has none.
   static mapi::PropTag TagOf(const ItemObj& item, const std::string& name);
+  // The value of the item's user property of that name, as its Value
+  // reads it; nothing when the item has none. A window that shows every
+  // bound field at each change of the item reads them this way: no
+  // property object is made and the name is looked up once, not three
+  // times.
+  static std::optional<Variant> ValueOf(const ItemObj& item, const std::string& name);
   // The PT_ type a user property of an OlUserPropertyType is kept in.
   static mapi::PropType StoreTypeOf(std::int32_t olType);
   static std::int32_t OlTypeOf(mapi::PropType storeType);

@@ -137,6 +137,59 @@ TEST_F(ItemProperties, WrongNamesAndTypesRaise) {
   EXPECT_TRUE(mail->HasMember("To"));
 }
 
+// A user property's value read by name, as a window reads every bound
+// field: the value written, of its property's type, in any case of the
+// name; nothing for a name that no user property has. And what the
+// property object found by that name gives.
+TEST_F(ItemProperties, AUserPropertysValueByNameIsTheValueWrittenOfItsType) {
+  auto c = NewItem(olContactItem);
+  auto props = c->UserProps();
+  props->Add("qvStage", olText, false, 0)->SetValue("Lead");
+  props->Add("qvAmount", olNumber, false, 0)->SetValue(Variant(12.5));
+  props->Add("qvDue", olDateTime, false, 0)->SetValue(Variant(Date{45000.25}));
+  props->Add("qvWon", olYesNo, false, 0)->SetValue(Variant(true));
+  props->Add("qvCount", olInteger, false, 0)->SetValue(Variant::Long(7));
+  props->Add("qvEmpty", olText, false, 0);
+  c->SetField("Categories", "a, b");
+  c->SetField("CompanyName", "Acme");
+  struct Case {
+    const char* name;
+    std::optional<Variant> value;  // nothing: no such user property
+  };
+  const std::vector<Case> cases = {
+      {"qvStage", Variant(std::string("Lead"))},
+      {"QVSTAGE", Variant(std::string("Lead"))},
+      {"qvstage", Variant(std::string("Lead"))},
+      {"qvAmount", Variant(12.5)},
+      {"qvDue", Variant(Date{45000.25})},
+      {"qvWon", Variant(true)},
+      {"qvCount", Variant::Long(7)},
+      {"qvEmpty", Variant(std::string())},
+      {"Keywords", std::nullopt},
+      {"Categories", std::nullopt},
+      {"CompanyName", std::nullopt},
+      {"qvMissing", std::nullopt},
+      {"", std::nullopt},
+      {"qvStage ", std::nullopt},
+      {"qvStag", std::nullopt},
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "new" : "saved and read back");
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      const std::optional<Variant> read = UserProperties::ValueOf(*c, k.name);
+      ASSERT_EQ(read.has_value(), k.value.has_value());
+      EXPECT_EQ(c->UserProps()->Find(k.name) != nullptr, k.value.has_value());
+      if (!k.value) continue;
+      EXPECT_EQ(read->Type(), k.value->Type());
+      EXPECT_TRUE(VbEquals(*read, *k.value));
+      EXPECT_TRUE(VbEquals(c->UserProps()->Find(k.name)->Value(), *k.value));
+    }
+    c->Save();
+    c = std::make_shared<Item>(session, c->Message()->GetStore()->OpenMessage(c->Message()->EntryId()));
+  }
+}
+
 TEST_F(ItemProperties, InjectedSaveErrorsLeaveTheStoredItemUnchanged) {
   auto c = SavedContact("Stored Name");
   c->SetField("Subject", "before");
