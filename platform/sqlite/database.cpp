@@ -128,10 +128,10 @@ void ConfigureLibrary() noexcept {
     // every cursor a statement opens and every text or bytes value it reads
     // is an allocation of its own, and with its memory count kept each one
     // also takes and drops a process-wide lock to add to the count and
-    // takes it again to take back: a store's read of one message made
-    // dozens. Nothing here reads the count (sqlite3_memory_used, a soft
-    // heap limit), so it is not kept. Refused (harmlessly) once the
-    // library has started.
+    // takes it again to take back: a store's read of one message took it
+    // more than a dozen times. Nothing here reads the count
+    // (sqlite3_memory_used, a soft heap limit), so it is not kept. Refused
+    // (harmlessly) once the library has started.
     return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
   }();
   static_cast<void>(configured);
