@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/sqlite/database.h"
+
 namespace qv::sql {
 
 namespace {
@@ -234,6 +236,7 @@ int BatchedCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
 }
 
 sqlite3_vfs MakeBatchedLog() {
+  ConfigureLibrary();
   sqlite3_initialize();
   sqlite3_vfs* under = Underneath();
   sqlite3_vfs v{};

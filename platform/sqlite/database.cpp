@@ -122,8 +122,24 @@ bool RunKept(Db& db, std::string_view sql) noexcept {
 
 }  // namespace
 
+void ConfigureLibrary() noexcept {
+  static const bool configured = [] {
+    // SQLite as built here has no per-connection pool of small blocks, so
+    // every cursor a statement opens and every text or bytes value it reads
+    // is an allocation of its own, and with its memory count kept each one
+    // also takes and drops a process-wide lock to add to the count and
+    // takes it again to take back: a store's read of one message took it
+    // more than a dozen times. Nothing here reads the count
+    // (sqlite3_memory_used, a soft heap limit), so it is not kept. Refused
+    // (harmlessly) once the library has started.
+    return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  }();
+  static_cast<void>(configured);
+}
+
 Db::Db(const std::string& path, Mode mode, Failure failure, LogWrites log)
     : path_(path), failure_(std::move(failure)) {
+  ConfigureLibrary();
   if (path.find('\0') != std::string::npos) RaiseText("Could not open '" + path + "'.");
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
               : mode == Mode::Create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)

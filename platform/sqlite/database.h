@@ -35,6 +35,10 @@ struct Failure {
 
 class SqliteQuery;
 
+// SQLite's settings for the whole process, made once before the library
+// starts (by the first connection or file system); later calls do nothing.
+void ConfigureLibrary() noexcept;
+
 class Db final : public Connection {
  public:
   enum class Mode { Create, ReadWrite, ReadOnly };

@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/sqlite/database.h"
+
 namespace qv::sql::testing {
 
 namespace {
@@ -144,6 +146,7 @@ int WatchedDelete(sqlite3_vfs*, const char* name, int syncDir) {
 UnsyncedWrites::UnsyncedWrites() {
   WatchState& w = Watch();
   if (w.active) throw std::logic_error("one UnsyncedWrites at a time");
+  ConfigureLibrary();
   sqlite3_initialize();
   w.real = sqlite3_vfs_find(nullptr);
   w.vfs = *w.real;  // the real one's other members: access, full path, randomness, time ...

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/automation/error.h"
 #include "platform/sqlite/database.h"
@@ -47,6 +48,18 @@ TEST_F(SqliteTest, SqlThatDoesNotPrepareRaisesTheOwnersNumberWithSqlitesReason) 
   EXPECT_EQ(e.Number(), kFailure.number);
   EXPECT_EQ(e.Source(), kFailure.source);
   EXPECT_NE(e.Description().find("no such table: nowhere"), std::string::npos) << e.Description();
+}
+
+TEST_F(SqliteTest, SqliteKeepsNoCountOfTheMemoryItsStatementsTake) {
+  // Kept, the count would take a process-wide lock twice for every block
+  // a statement's cursors and values take, at every read of the stores.
+  for (const char* name : {"a", "b", "c"}) Insert(name);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
+  sqlite3_int64 used = -1;
+  sqlite3_int64 highest = -1;
+  ASSERT_EQ(sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &used, &highest, 0), SQLITE_OK);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(highest, 0);
 }
 
 TEST_F(SqliteTest, AFailedStepNamesWhatFailedAndLeavesTheStatementUsable) {
