@@ -89,6 +89,15 @@ std::string ControlTag(const Variant& control) {
   return GetMember(control, "Tag").ToString();
 }
 
+// Whether a wrapper's control has exactly that Tag: a bar control's Tag is
+// compared where it is held, not copied out first.
+bool ControlTagIs(const Variant& control, std::string_view tag) {
+  if (auto* bar = control.HoldsObject() ? dynamic_cast<office::CommandBarControl*>(control.AsObject().get()) : nullptr) {
+    return bar->TagIs(tag);
+  }
+  return GetMember(control, "Tag").ToString() == tag;
+}
+
 std::optional<std::string> HolderWrapperTag(const Variant& member) {
   auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
   if (!face) return std::nullopt;
@@ -161,7 +170,7 @@ Variant GetControlClassByTagAndType(const Variant& controls, const std::string& 
         if (!face) return;
         const Variant control = face->ClassItem();
         if (!control.HoldsObject()) return;
-        if (ControlTag(control) == tag) found = member;
+        if (ControlTagIs(control, tag)) found = member;
       });
       if (found.HoldsObject()) return found;
     }
