@@ -279,8 +279,7 @@ void AssociationQueries::SearchRelatedFolder(const RelatedSearchFolder& folder, 
       std::string key;
       if (n_.fields.PropertyExists(candidate, "EntryID")) {
         key = GetMember(candidate, "EntryID").ToString();
-      } else if (auto* message = candidate.HoldsObject() ? dynamic_cast<cdo::Message*>(candidate.AsObject().get())
-                                                         : nullptr) {
+      } else if (cdo::Message* message = cdo::AsMessage(candidate)) {
         // A CDO message's ID is its stored message's entry id as hex: read
         // through its type, without the call by name and its Variant.
         key = mapi::ToHex(message->Msg()->EntryId());
