@@ -186,30 +186,44 @@ std::string BuiltInTagName(std::int32_t id, const std::string& tag) {
 
 void GeneralDispatcher::Register(ChainCommandName name, ChainCommand& command) { commands_[Index(name)] = &command; }
 
-bool GeneralDispatcher::Holds(const ChainRow& row, DispatchClick& dispatch) const {
+bool GeneralDispatcher::Holds(const ChainRow& row, DispatchClick& dispatch, LoweredTags& lowered) const {
   const ButtonClick& click = dispatch.click;
+  auto tag = [&]() -> const std::string& {
+    if (!lowered.tag) lowered.tag = vb::LCase(click.Tag());
+    return *lowered.tag;
+  };
+  auto tested = [&]() -> const std::string& {
+    if (!lowered.tested) lowered.tested = vb::LCase(dispatch.testedTag);
+    return *lowered.tested;
+  };
   switch (row.test) {
     case T::kTagEquals:
-      return EqualsOneOf(vb::LCase(click.Tag()), row.text);
+      return EqualsOneOf(tag(), row.text);
     case T::kTagLike:
-      return LikeOneOf(vb::LCase(click.Tag()), row.text);
+      return LikeOneOf(tag(), row.text);
     case T::kPrint: {
-      if (vb::LCase(click.Tag()) == row.text) return true;
+      if (tag() == row.text) return true;
       const std::int32_t id = ValueOr(
           [&] { return static_cast<std::int32_t>(GetMember(click.Button(), "Id").ToLong()); }, 0);
       return id == 4 || id == 2521;
     }
     case T::kSetTestedTag:
       return true;
-    case T::kAliasKey:
-      return !modQVL::GetValueFromDelim(tracer_, boxes_, dispatch.testedTag, "Alias").ToString().empty();
+    case T::kAliasKey: {
+      // Reading the value may show a box, and a box lets a person act:
+      // nothing read before it is trusted after it.
+      const bool holds =
+          !modQVL::GetValueFromDelim(tracer_, boxes_, dispatch.testedTag, "Alias").ToString().empty();
+      lowered = LoweredTags();
+      return holds;
+    }
     case T::kTestedEquals:
-      return EqualsOneOf(vb::LCase(dispatch.testedTag), row.text);
+      return EqualsOneOf(tested(), row.text);
     case T::kTestedLike:
-      return LikeOneOf(vb::LCase(dispatch.testedTag), row.text);
+      return LikeOneOf(tested(), row.text);
     case T::kExportToQuorvel:
       // An item window's entry imports the window's own contact.
-      return vb::LCase(click.Tag()) == row.text &&
+      return tag() == row.text &&
              (click.Kind() == OwnerKind::kExplorerWrapper || click.Kind() == OwnerKind::kItemWrapper);
   }
   return false;
@@ -219,6 +233,7 @@ void GeneralDispatcher::Dispatch(ButtonClick& click) {
   modQVL::TraceExecution(tracer_, "modCommandBar", ClickProcedureText(click), modQVL::kInitialize);
   lastLeavingRow_ = 0;
   DispatchClick dispatch{click, click.Tag()};
+  LoweredTags lowered;
   for (const ChainRow& row : kChain) {
     if (row.test == T::kSetTestedTag) {
       // The Tag of the wrapped button as the wrapper holds it; a button the
@@ -233,9 +248,10 @@ void GeneralDispatcher::Dispatch(ButtonClick& click) {
       } else {
         dispatch.testedTag = BuiltInTagName(click.Id(), dispatch.testedTag);
       }
+      lowered.tested.reset();
       continue;
     }
-    if (!Holds(row, dispatch)) continue;
+    if (!Holds(row, dispatch, lowered)) continue;
     if (ChainCommand* command = commands_[Index(row.command)]) {
       const std::string reached =
           "row " + std::to_string(row.order) + " " + std::string(ChainCommandLabel(row.command));
@@ -244,6 +260,8 @@ void GeneralDispatcher::Dispatch(ButtonClick& click) {
       // show it.
       Try([&] { command->Run(dispatch); });
       modQVL::TraceExecution(tracer_, kReachedCommandModule, reached, modQVL::kTerminate);
+      // The command may have changed the button's Tag or the tested Tag.
+      lowered = LoweredTags();
     }
     if (row.after == ChainAfter::kLeaves || dispatch.leave) {
       lastLeavingRow_ = row.order;

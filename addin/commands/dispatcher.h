@@ -11,6 +11,7 @@
 // failing step, no box is shown, and the exit is still traced.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -147,7 +148,14 @@ class GeneralDispatcher final : public CommandDispatch {
 
  private:
   static std::size_t Index(ChainCommandName name) { return static_cast<std::size_t>(name); }
-  bool Holds(const ChainRow& row, DispatchClick& dispatch) const;
+  // The click's Tag and the tested Tag lower-cased, each read once for the
+  // rows tested between two commands: a test changes neither (the tested
+  // Tag is set by its own row), a command may.
+  struct LoweredTags {
+    std::optional<std::string> tag;
+    std::optional<std::string> tested;
+  };
+  bool Holds(const ChainRow& row, DispatchClick& dispatch, LoweredTags& lowered) const;
 
   modQVL::ExecutionLog& tracer_;
   runtime::MessageBoxes& boxes_;

@@ -13,6 +13,7 @@
 #include "platform/automation/collection.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/combobox.h"
 
 namespace qv::commands {
 
@@ -45,7 +46,17 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   auto* list = runtime::AsAddinObject<runtime::WrapperFace>(listWrapper);
   if (!list) return;
   const Variant combo = ValueOr([&] { return list->ClassItem(); }, Variant::Nothing());
-  Try([&] { CallMember(combo, "Clear"); });
+  // The bar's own combo box is reached through its type: its Clear and the
+  // fifty AddItem of a click cost more by name than the list itself. Any
+  // other control is asked by name.
+  auto* comboBox = combo.HoldsObject() ? dynamic_cast<office::CommandBarComboBox*>(combo.AsObject().get()) : nullptr;
+  Try([&] {
+    if (comboBox) {
+      comboBox->Clear();
+    } else {
+      CallMember(combo, "Clear");
+    }
+  });
   auto entries = Collection::Create();
   Try([&] { n_.session.SetListEntries(listWrapper, Variant(std::static_pointer_cast<Object>(entries))); });
   // Only the system's own list wrappers keep entries.
@@ -80,9 +91,16 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   std::optional<RelatedFolder> folder;
   bool folderAsked = false;
   std::vector<std::pair<std::string, Variant>> keys;
+  // The links are taken in one go where the collection hands them out so
+  // (For Each): its Item by index read the item's stored link lists again
+  // for every link. Any other collection is asked link by link.
+  std::vector<Variant> each;
+  if (!Try([&] { each = Target(links).Enumerate(); }) || each.size() != static_cast<std::size_t>(count)) each.clear();
   for (std::int32_t i = 1; i <= count; ++i) {
     Try([&] {
-      const Variant target = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
+      const Variant link =
+          each.empty() ? CallMember(links, "Item", {Variant::Long(i)}) : each[static_cast<std::size_t>(i - 1)];
+      const Variant target = GetMember(link, "Item");
       const std::string key = n_.session.SearchKey(target);
       if (key.empty()) return;
       const std::string targetAlias = n_.session.FolderAliasByItem(target);
@@ -148,7 +166,13 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
   for (const std::size_t i : order) {
-    Try([&] { CallMember(combo, "AddItem", {Variant(std::move(names[i]))}); });
+    Try([&] {
+      if (comboBox) {
+        comboBox->AddItem(std::move(names[i]));
+      } else {
+        CallMember(combo, "AddItem", {Variant(std::move(names[i]))});
+      }
+    });
   }
   Try([&] { n_.status.Unload(); });
 }

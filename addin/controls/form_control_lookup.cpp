@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 
 #include "addin/runtime/addin_objects.h"
 #include "platform/automation/collection.h"
@@ -11,6 +12,8 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/button.h"
+#include "platform/office/combobox.h"
 #include "platform/office/control.h"
 
 namespace qv::controls {
@@ -89,6 +92,25 @@ std::string ControlTag(const Variant& control) {
   return GetMember(control, "Tag").ToString();
 }
 
+// The bar control a wrapper wraps, or null for any other control. Most of
+// a window's wrapped controls are bar buttons, told by their exact type
+// first: the cast searching the class tree cost more than the comparison
+// of the Tag it was made for.
+const office::CommandBarControl* BarControlOf(const Variant& control) {
+  if (!control.HoldsObject()) return nullptr;
+  Object* object = control.AsObject().get();
+  if (typeid(*object) == typeid(office::CommandBarButton)) return static_cast<office::CommandBarButton*>(object);
+  if (typeid(*object) == typeid(office::CommandBarComboBox)) return static_cast<office::CommandBarComboBox*>(object);
+  return dynamic_cast<office::CommandBarControl*>(object);
+}
+
+// Whether a wrapper's control has exactly that Tag: a bar control's Tag is
+// compared where it is held, not copied out first.
+bool ControlTagIs(const Variant& control, std::string_view tag) {
+  if (const office::CommandBarControl* bar = BarControlOf(control)) return bar->TagIs(tag);
+  return GetMember(control, "Tag").ToString() == tag;
+}
+
 std::optional<std::string> HolderWrapperTag(const Variant& member) {
   auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
   if (!face) return std::nullopt;
@@ -161,7 +183,7 @@ Variant GetControlClassByTagAndType(const Variant& controls, const std::string& 
         if (!face) return;
         const Variant control = face->ClassItem();
         if (!control.HoldsObject()) return;
-        if (ControlTag(control) == tag) found = member;
+        if (ControlTagIs(control, tag)) found = member;
       });
       if (found.HoldsObject()) return found;
     }

@@ -15,6 +15,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/cdo/message.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/source.h"
 #include "platform/mapi/store.h"
@@ -87,7 +88,10 @@ std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const st
       // A stored message names its folder by the store and the folder's
       // row, which tell folders apart as their entry ids do: asking each
       // message's FolderID opened its folder and wrote the id as hex.
-      auto* source = dynamic_cast<mapi::MessageSource*>(item.AsObject().get());
+      // A CDO message, as every message a related list finds, is told by
+      // its exact type; the cast across to its source searched the tree.
+      mapi::MessageSource* source = cdo::AsMessage(item);
+      if (source == nullptr) source = dynamic_cast<mapi::MessageSource*>(item.AsObject().get());
       stored = source ? source->SourceMessage() : nullptr;
       if (stored && stored->ParentId() != 0) {
         folderId = std::to_string(reinterpret_cast<std::uintptr_t>(stored->GetStore().get()));

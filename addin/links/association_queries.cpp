@@ -13,6 +13,9 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/cdo/message.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/propvalue.h"
 #include "platform/outlook/filter.h"
 
 namespace qv::links {
@@ -273,8 +276,16 @@ void AssociationQueries::SearchRelatedFolder(const RelatedSearchFolder& folder, 
   result.Reserve(static_cast<std::size_t>(result.Count()) + candidates.size());
   for (const Variant& candidate : candidates) {
     Try([&] {
-      std::string key = n_.fields.PropertyExists(candidate, "EntryID") ? GetMember(candidate, "EntryID").ToString()
-                                                                       : GetMember(candidate, "ID").ToString();
+      std::string key;
+      if (n_.fields.PropertyExists(candidate, "EntryID")) {
+        key = GetMember(candidate, "EntryID").ToString();
+      } else if (cdo::Message* message = cdo::AsMessage(candidate)) {
+        // A CDO message's ID is its stored message's entry id as hex: read
+        // through its type, without the call by name and its Variant.
+        key = mapi::ToHex(message->Msg()->EntryId());
+      } else {
+        key = GetMember(candidate, "ID").ToString();
+      }
       AddRelated(result, candidate, std::move(key));
     });
     Pump();

@@ -96,7 +96,7 @@ std::string RelatedNameOfStored(const Variant& message) {
 commands::RelatedItemsSession::ListedMessage RelatedListedOfStored(const Variant& message) {
   // A CDO message's Subject and ID are its stored message's subject and
   // entry id: read here without a call by name and its Variant each.
-  auto* cdoMessage = message.HoldsObject() ? dynamic_cast<cdo::Message*>(message.AsObject().get()) : nullptr;
+  cdo::Message* cdoMessage = cdo::AsMessage(message);
   commands::RelatedItemsSession::ListedMessage listed;
   if (!cdoMessage) {
     listed.name = RelatedNameOfStored(message);

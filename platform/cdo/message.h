@@ -1,5 +1,6 @@
 #pragma once
 // Message with its Attachments and Recipients.
+#include <typeinfo>
 #include <vector>
 
 #include "platform/automation/object.h"
@@ -29,6 +30,16 @@ class Message : public Object, public mapi::MessageSource {
   SessionPtr session_;
   mapi::MessagePtr message_;
 };
+
+// The CDO message a value holds, or null. Told by its exact type first: a
+// list of found messages asks it of each one, and the cast searching the
+// class tree cost more than what it was asked for.
+inline Message* AsMessage(const Variant& value) {
+  if (!value.HoldsObject()) return nullptr;
+  Object* object = value.AsObject().get();
+  if (typeid(*object) == typeid(Message)) return static_cast<Message*>(object);
+  return dynamic_cast<Message*>(object);
+}
 
 class Attachment : public Object {
  public:

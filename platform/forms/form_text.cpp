@@ -186,28 +186,44 @@ static void Body(Control& c, std::ostringstream& out) {
   out << " " << c.TypeName();
 }
 
-std::string DescribeControl(Control& c) {
-  std::ostringstream out;
+namespace {
+
+// One stream for the whole description: a window is described at every
+// show, and a stream made per control cost more than the text written.
+void WriteControl(Control& c, std::ostringstream& out) {
   out << c.Name();
   if (c.Index() >= 0) out << "(" << c.Index() << ")";
   Body(c, out);
   if (!c.Enabled()) out << " (disabled)";
+}
+
+void WriteControls(ControlHost& host, std::ostringstream& out) {
+  for (auto& c : host.Descendants()) {
+    if (!Shows(*c) || dynamic_cast<ImageList*>(c.get())) continue;
+    out << "  ";
+    WriteControl(*c, out);
+    out << "\n";
+  }
+}
+
+}  // namespace
+
+std::string DescribeControl(Control& c) {
+  std::ostringstream out;
+  WriteControl(c, out);
   return out.str();
 }
 
 std::string DescribeControls(ControlHost& host) {
   std::ostringstream out;
-  for (auto& c : host.Descendants()) {
-    if (!Shows(*c) || dynamic_cast<ImageList*>(c.get())) continue;
-    out << "  " << DescribeControl(*c) << "\n";
-  }
+  WriteControls(host, out);
   return out.str();
 }
 
 std::string DescribeForm(WindowForm& form) {
   std::ostringstream out;
   out << "== " << form.Caption() << " (" << form.Name() << ") ==\n";
-  out << DescribeControls(form);
+  WriteControls(form, out);
   return out.str();
 }
 

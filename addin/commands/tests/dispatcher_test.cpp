@@ -200,6 +200,21 @@ TEST_F(DispatcherTest, TheTestedTagComesFromTheWrappedButtonOrTheBuiltInId) {
   EXPECT_EQ(ran, std::vector<C>{C::kHelp});
 }
 
+// The rows after a command test the button's Tag as that command left it.
+TEST_F(DispatcherTest, RowsAfterACommandTestTheTagItLeft) {
+  commands.at(C::kParametersLanguage).action = [&](DispatchClick&) {
+    control->With("Tag", Variant("Related Journals"));
+  };
+  Click("Parameters Language: X");
+  EXPECT_EQ(ran, (std::vector<C>{C::kParametersLanguage, C::kRelatedItems}));
+
+  commands.at(C::kParametersLanguage).action = [&](DispatchClick&) {
+    control->With("Tag", Variant("Link to Quorvel"));
+  };
+  Click("Parameters Language: Related");
+  EXPECT_EQ(ran, (std::vector<C>{C::kParametersLanguage, C::kLinkToQuorvel}));
+}
+
 TEST_F(DispatcherTest, EntryAndExitAreTracedWithTheButtonAsItIsThen) {
   tracer.LoggingOn = true;
   commands.at(C::kParametersLanguage).action = [&](DispatchClick&) {

@@ -16,6 +16,8 @@
 #include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
+#include "platform/office/combobox.h"
+#include "platform/office/constants.h"
 
 namespace qv::commands {
 namespace {
@@ -250,6 +252,23 @@ TEST_F(RelatedItemsTest, WithoutTheSystemsListNothingIsListed) {
   Click("Related Journals");
   EXPECT_EQ(shown, std::vector<std::string>{"(cleared)"});
   EXPECT_TRUE(Entries().empty());
+}
+
+// The bar's own drop-down list is filled as any list is: what it held
+// before the click is gone, and the names follow sorted.
+TEST_F(RelatedItemsTest, TheBarsOwnDropDownListIsClearedAndFilled) {
+  auto dropDown = std::make_shared<office::CommandBarComboBox>(office::mso::ControlDropdown);
+  dropDown->AddItem("From an earlier click");
+  listWrapper->With("GetClassItem", Variant(ObjectPtr(dropDown)));
+  session.found["K-ADA in Journals"] = {{"J2", "", "weekly call", "Journals"}, {"J1", "", "Design review", "Journals"}};
+  session.found["K-AE in Journals"] = {{"J3", "", "Budget", "Journals"}, {"J1", "", "Design review", "Journals"}};
+  LinkedTo({"Ada Lovelace", "Analytical Engines"});
+  Click("Related Journals");
+  std::vector<std::string> listed;
+  for (std::int32_t i = 1; i <= dropDown->ListCount(); ++i) listed.push_back(dropDown->List(i));
+  EXPECT_EQ(listed, (std::vector<std::string>{"Budget", "Design review", "weekly call"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"weekly call;J2;PUBLIC", "Design review;J1;PUBLIC", "Budget;J3;PUBLIC"}));
+  EXPECT_TRUE(shown.empty()) << "the fake list is not asked";
 }
 
 }  // namespace

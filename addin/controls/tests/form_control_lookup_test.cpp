@@ -9,6 +9,10 @@
 
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
+#include "platform/office/button.h"
+#include "platform/office/combobox.h"
+#include "platform/office/constants.h"
+#include "platform/office/popup.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -205,6 +209,37 @@ TEST_F(FormControlLookupTest, ByTagAndTypePassesOverMembersThatAreNoWrappersOrHa
   EXPECT_EQ(GetControlClassByTagAndType(Held(), "Related", "").AsObject(), listBox.AsObject()) << "any class";
   EXPECT_EQ(GetControlClassByTagAndType(Held(), "Related", "cls").AsObject(), listBox.AsObject());
   EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Related", "clsCommandBar").IsNothing()) << "the plain one is passed over";
+}
+
+// The bar's own controls, of every kind, answer their Tag as it is; one
+// that is gone answers none and is passed over.
+TEST_F(FormControlLookupTest, ByTagAndTypeReadsEachKindOfBarControlsTagAsItIs) {
+  auto button = std::make_shared<office::CommandBarButton>();
+  auto combo = std::make_shared<office::CommandBarComboBox>(office::mso::ControlDropdown);
+  auto popup = std::make_shared<office::CommandBarPopup>();
+  auto gone = std::make_shared<office::CommandBarButton>();
+  button->SetTag("Related Journals");
+  combo->SetTag("Related");
+  popup->SetTag("Relate&d Items");
+  gone->SetTag("Related Tasks");
+  gone->Delete();
+  controls->Add(Wrap("clsCommandBarButton", Variant(ObjectPtr(gone))));
+  controls->Add(Wrap("clsCommandBarButton", Variant(ObjectPtr(button))));
+  controls->Add(Wrap("clsCommandBarPopup", Variant(ObjectPtr(popup))));
+  controls->Add(Wrap("clsCommandBarComboBox", Variant(ObjectPtr(combo))));
+  struct Case {
+    const char* tag;
+    int expected;  // 1-based member; 0 none
+  };
+  for (const Case& c : {Case{"Related", 4}, Case{"Related Journals", 2}, Case{"Relate&d Items", 3},
+                        Case{"related", 0}, Case{"Related Tasks", 0}, Case{"Related ", 0}}) {
+    const Variant found = GetControlClassByTagAndType(Held(), c.tag, "");
+    if (c.expected == 0) {
+      EXPECT_TRUE(found.IsNothing()) << c.tag;
+    } else {
+      EXPECT_EQ(found.AsObject(), controls->Item(Variant::Long(c.expected)).AsObject()) << c.tag;
+    }
+  }
 }
 
 // The add-in's holders are collections, read in C++; any other holder is
