@@ -39,7 +39,20 @@ std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
   FolderClassServices& services = model_.Services();
   modQVL::TraceScope trace(services.tracer, kItemLookupsModule, "GetFolderAliasByItem");
   if (!services.objects.ClientObject.HoldsObject()) return {};
-  return ValueOr(
+  // While held, a client item's answer is its folder's: the item's Parent is
+  // its message's folder row, whose alias the cache by folder ID keeps.
+  std::optional<std::pair<const mapi::Store*, std::int64_t>> heldRow;
+  mapi::MessagePtr stored;
+  if (itemAliasHolds_ > 0 && item.HoldsObject() && vb::Like(TypeNameOf(item), "*Item")) {
+    auto* source = dynamic_cast<mapi::MessageSource*>(item.AsObject().get());
+    stored = source ? source->SourceMessage() : nullptr;
+    if (stored && stored->ParentId() != 0 && !stored->IsEmbedded()) {
+      heldRow.emplace(stored->GetStore().get(), stored->ParentId());
+      auto held = heldByFolderRow_.find(*heldRow);
+      if (held != heldByFolderRow_.end()) return held->second.alias;
+    }
+  }
+  std::string alias = ValueOr(
       [&]() -> std::string {
         const std::string type = TypeNameOf(item);
         if (vb::Like(type, "*Item")) {
@@ -55,6 +68,8 @@ std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
         return GetAliasByFolder(GetMember(item, "Parent"));
       },
       std::string());
+  if (heldRow && !alias.empty()) heldByFolderRow_[*heldRow] = HeldFolderRowAlias{stored->GetStore(), alias};
+  return alias;
 }
 
 std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const std::vector<Variant>& items) {

@@ -88,6 +88,7 @@ std::string FolderLookupsByFolder::GetAliasByFolder(const Variant& given) {
     if (!cacheRootId_.empty()) {
       cache_.clear();
       keptByFolderRow_.clear();
+      heldByFolderRow_.clear();
     }
     cacheRootId_ = rootId;
   }

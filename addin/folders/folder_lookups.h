@@ -69,6 +69,19 @@ class FolderLookupsByFolder {
   // folder are not forgotten; one worked out inside a unit of work is not
   // kept. A list that clicks again over the same messages asks no folder.
   std::vector<std::string> GetFolderAliasesByItems(const std::vector<Variant>& items);
+  // Around work that moves no item, changes no folder set and keeps the
+  // root folder (the links of one mail): while held, GetFolderAliasByItem
+  // answers a client item ("*Item") of a stored folder with the alias an
+  // earlier item of the same folder got, which GetAliasByFolder would give
+  // again from its cache; only a found alias is held. Holds nest; the
+  // answers go with the last, with the root folder's change and with
+  // ForgetCachedAliases.
+  void BeginItemAliasHold() { ++itemAliasHolds_; }
+  void EndItemAliasHold() {
+    if (itemAliasHolds_ > 0 && --itemAliasHolds_ == 0) heldByFolderRow_.clear();
+  }
+  // The folders whose alias a hold keeps (for the tests).
+  std::size_t HeldFolderRows() const { return heldByFolderRow_.size(); }
   // The FolderPath the class of the item's folder holds (an empty one is not
   // worked out). A failure is shown ("GetFolderPathByItem - ...") and gives
   // the empty path.
@@ -107,6 +120,7 @@ class FolderLookupsByFolder {
   void ForgetCachedAliases() {
     cache_.clear();
     keptByFolderRow_.clear();
+    heldByFolderRow_.clear();
   }
   // The folders whose answer GetFolderAliasesByItems keeps (for the tests).
   std::size_t KeptFolderRows() const { return keptByFolderRow_.size(); }
@@ -133,6 +147,14 @@ class FolderLookupsByFolder {
   };
   std::map<std::pair<const mapi::Store*, std::int64_t>, KeptFolderRowAlias> keptByFolderRow_;
   std::string keptRootId_;
+  // GetFolderAliasByItem's answers while a hold lasts, by the item's store
+  // and folder row; the store is held so that its address names no other.
+  struct HeldFolderRowAlias {
+    std::shared_ptr<mapi::Store> store;
+    std::string alias;
+  };
+  int itemAliasHolds_ = 0;
+  std::map<std::pair<const mapi::Store*, std::int64_t>, HeldFolderRowAlias> heldByFolderRow_;
 };
 
 // A public folder's ID as its cached copies share it: character 43 set to

@@ -1,7 +1,9 @@
 #include "addin/links/link_records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "addin/links/item_lookup.h"
 #include "addin/runtime/entry_ids.h"
@@ -236,12 +238,18 @@ Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, 
     const std::int32_t count = GetMember(links, "Count").ToLong();
     // Only a link stored with the asked id can open to the asked item, so
     // the others are not opened; a link name asked about needs every link
-    // whose item opens.
-    std::optional<std::vector<std::string>> storedIds;
-    if (linkName.empty()) storedIds = outlook::Links::StoredIdsOf(links);
-    if (storedIds && storedIds->size() != static_cast<std::size_t>(count)) storedIds.reset();
-    for (std::int32_t i = 1; i <= count; ++i) {
-      if (storedIds && (*storedIds)[static_cast<std::size_t>(i - 1)] != linkedId) continue;
+    // whose item opens. Only the positions holding the asked id are
+    // visited, and no other stored id is written out as text.
+    std::optional<outlook::Links::StoredIdMatches> stored;
+    if (linkName.empty()) stored = outlook::Links::StoredIdMatchesOf(links, linkedId);
+    if (stored && stored->count != static_cast<std::size_t>(count)) stored.reset();
+    std::vector<std::int32_t> positions;
+    if (stored) {
+      for (const std::size_t at : stored->positions) positions.push_back(static_cast<std::int32_t>(at) + 1);
+    } else {
+      for (std::int32_t i = 1; i <= count; ++i) positions.push_back(i);
+    }
+    for (const std::int32_t i : positions) {
       Variant link = Variant::Nothing();
       Variant other = Variant::Nothing();
       if (!Try([&] {

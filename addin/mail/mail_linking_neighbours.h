@@ -4,6 +4,7 @@
 // session's folders and stores, the incoming-mail queue and the attachment
 // mover. The add-in's session answers each; a test hands in its own.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,11 @@ class MailStores {
   virtual Variant FolderByAlias(const std::string& alias) = 0;
   // ClientObject.GetFolderAliasByItem: "" outside the folder set.
   virtual std::string FolderAliasByItem(const Variant& item) = 0;
+  // Around the links of one mail, which move no item and change no folder
+  // set: FolderAliasByItem may answer an item with the alias an earlier
+  // item of its folder got, for as long as the holder lives. Null when
+  // nothing is held.
+  virtual std::shared_ptr<void> HoldItemAliases() { return nullptr; }
   // clsCDO.OnLine.
   virtual bool WorksOnline() = 0;
   virtual bool IsCachedPublicFolder(const Variant& folder) = 0;

@@ -134,6 +134,9 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
   // Every found item and the mail's links are read many times over: one
   // read transaction for all of it, not one lock a statement.
   std::shared_ptr<void> reads = ValueOr([&] { return sources_.HoldReads(mail); }, std::shared_ptr<void>());
+  // The found items are asked their folder's alias as they are found and
+  // again as each is linked: the few folders they lie in are asked once.
+  std::shared_ptr<void> aliases = ValueOr([&] { return n_.stores.HoldItemAliases(); }, std::shared_ptr<void>());
   const bool statusBefore = ValueOr([&] { return n_.status.Loaded(); }, true);
   bool save = false;
   const Variant safe = ValueOr([&] { return n_.identity.SafeItem(mail, save); }, Variant::Nothing());
@@ -570,7 +573,9 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
     }
   }
 
-  // Not held across the question below, whose answer may take long.
+  // Not held across the question below, whose answer may take long (and
+  // may make a contact).
+  aliases.reset();
   reads.reset();
 
   // A sender no one carries, asked about from the open mail's "Link to

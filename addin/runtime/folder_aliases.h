@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/run_scope.h"
 #include "platform/automation/variant.h"
 
 namespace qv::runtime {
@@ -35,6 +36,15 @@ class ItemFolderAliases {
     for (const Variant& item : items) aliases.push_back(GetFolderAliasByItem(item));
     return aliases;
   }
+  // Around work that moves no item, changes no folder set and keeps the
+  // root folder (the links of one mail): the answer for an item may be
+  // the one an earlier item of the same folder got, until the hold ends.
+  virtual void BeginItemAliasHold() {}
+  virtual void EndItemAliasHold() {}
 };
+
+// Holds the item aliases for as long as it lives.
+using ItemAliasHold =
+    RunScope<ItemFolderAliases, &ItemFolderAliases::BeginItemAliasHold, &ItemFolderAliases::EndItemAliasHold>;
 
 }  // namespace qv::runtime

@@ -20,6 +20,8 @@ class SessionFolderAliases : public runtime::FolderAliases, public runtime::Item
   std::vector<std::string> GetFolderAliasesByItems(const std::vector<Variant>& items) override {
     return model_.ByFolder().GetFolderAliasesByItems(items);
   }
+  void BeginItemAliasHold() override { model_.ByFolder().BeginItemAliasHold(); }
+  void EndItemAliasHold() override { model_.ByFolder().EndItemAliasHold(); }
 
  private:
   folders::FolderModel& model_;

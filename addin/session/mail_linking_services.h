@@ -5,6 +5,7 @@
 // port: the mover is made after the hub, addin/session/wiring/
 // attachments_wiring.h).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ class SessionMailStores : public mail::MailStores {
   Variant InfoStoreFromID(const std::string& storeId) override { return classes_.GetInfoStoreFromID(storeId); }
   Variant FolderByAlias(const std::string& alias) override { return folderSet_.GetFolderByAlias(alias); }
   std::string FolderAliasByItem(const Variant& item) override { return itemAliases_.GetFolderAliasByItem(item); }
+  std::shared_ptr<void> HoldItemAliases() override { return std::make_shared<runtime::ItemAliasHold>(itemAliases_); }
   bool WorksOnline() override;
   bool IsCachedPublicFolder(const Variant& folder) override { return classes_.IsCachedPublicFolder(folder); }
   bool IsFolderSynchronized(const Variant& folder) override { return classes_.IsFolderSynchronized(folder); }

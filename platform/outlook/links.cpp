@@ -145,6 +145,25 @@ std::optional<std::vector<std::string>> Links::StoredIdsOf(const Variant& links)
   return ids;
 }
 
+std::optional<Links::StoredIdMatches> Links::StoredIdMatchesOf(const Variant& links, std::string_view id) {
+  if (!links.HoldsObject()) return std::nullopt;
+  const auto* client = dynamic_cast<const Links*>(links.AsObject().get());
+  if (!client) return std::nullopt;
+  auto item = client->Owner();
+  const StoredLists lists = ReadStored(*item->Message(), false);
+  StoredIdMatches matches;
+  matches.count = lists.Count();
+  // A stored id's text is ToHex of its bytes, so only a text ToHex writes
+  // names any: the bytes of such a text are compared, and no other text
+  // matches at all.
+  mapi::Bytes wanted;
+  if (!mapi::TryFromHex(id, wanted) || mapi::ToHex(wanted) != id) return matches;
+  for (std::size_t i = 0; i < lists.Count(); ++i) {
+    if ((*lists.ids)[i].Bin() == wanted) matches.positions.push_back(i);
+  }
+  return matches;
+}
+
 long Links::Count() const { return static_cast<long>(ReadStored(*Owner()->Message(), false).Count()); }
 
 std::vector<LinkEntry> Links::Entries() const {

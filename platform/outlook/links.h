@@ -3,9 +3,11 @@
 // 0x8585 the linked items' entry ids (multi-valued binary), 0x8584 their
 // search keys (multi-valued binary) and 0x8586 their names joined by "; ".
 // Adding or removing a link raises PropertyChange("Links").
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/automation/object.h"
@@ -50,6 +52,15 @@ class Links : public Object {
   // names, and that item's EntryID is that id. Nothing for any other kind of
   // collection, whose items must be opened instead.
   static std::optional<std::vector<std::string>> StoredIdsOf(const Variant& links);
+  // Where StoredIdsOf would give `id`: the positions (from 0) of the links
+  // whose stored EntryID is that text, and how many links there are, read
+  // without writing every stored id as text. Nothing where StoredIdsOf
+  // gives nothing.
+  struct StoredIdMatches {
+    std::size_t count = 0;
+    std::vector<std::size_t> positions;
+  };
+  static std::optional<StoredIdMatches> StoredIdMatchesOf(const Variant& links, std::string_view id);
   long Count() const;
   std::shared_ptr<Link> Item(long index) const;
   // Links a contact (or distribution list) item; a saved one only.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/automation/error.h"
+#include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
@@ -183,6 +184,20 @@ TEST_F(LiveItemOpenTest, ALongLinkListReadsAsItsEntries) {
       EXPECT_EQ(link->Entry().entryId, entries[i].entryId);
       EXPECT_EQ(link->Entry().searchKey, entries[i].searchKey);
       EXPECT_EQ((*ids)[i], mapi::ToHex(entries[i].entryId));
+      // The positions matched for this entry's id are those whose stored id
+      // is its text; another spelling of the same bytes matches none.
+      const std::string hex = mapi::ToHex(entries[i].entryId);
+      for (const std::string& asked : {hex, LowerAscii(hex), hex + "00", hex.substr(1)}) {
+        const auto matches = Links::StoredIdMatchesOf(Variant(links), asked);
+        ASSERT_TRUE(matches.has_value());
+        EXPECT_EQ(matches->count, count);
+        std::vector<std::size_t> expected;
+        for (std::size_t j = 0; j < count; ++j) {
+          if ((*ids)[j] == asked) expected.push_back(j);
+        }
+        EXPECT_EQ(matches->positions, expected) << asked;
+        if (asked == hex) EXPECT_FALSE(matches->positions.empty());
+      }
       const ItemPtr item = AsItem(link->LinkedItem());
       ASSERT_TRUE(item);
       EXPECT_EQ(item->Message()->EntryId(), entries[i].entryId);
