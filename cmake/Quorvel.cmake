@@ -16,6 +16,14 @@ function(quorvel_library)
     # No <target>_EXPORTS definition: nothing uses it, and the compile
     # options stay those of the static build (the standalone check's keys).
     set_target_properties(${Q_NAME} PROPERTIES DEFINE_SYMBOL "")
+    # A library's calls to its own functions are bound when it is linked,
+    # not through its procedure linkage table at run time: no symbol
+    # looked up across every library the program loads at the first
+    # call of each, and the library runs its own copies of the inline
+    # functions, not the test program's unoptimised ones (the figures in
+    # docs/build.md). Data is still bound at run time, so every object
+    # (a function's static, a slot) stays one for the whole program.
+    target_link_options(${Q_NAME} PRIVATE LINKER:-Bsymbolic-functions)
   else()
     add_library(${Q_NAME} STATIC ${Q_SOURCES})
   endif()
