@@ -58,8 +58,7 @@ else
   # The libraries the tests spend most of their time in (the store, the
   # data access, the automation objects, the client objects, the session)
   # are compiled with
-  # QUORVEL_CODE_OPT (-O1 unless given; empty: none), some of them only in
-  # the files the tests spend it in, the test programs
+  # QUORVEL_CODE_OPT (-O1 unless given; empty: none), the test programs
   # and the other libraries at QUORVEL_TEST_OPT: the tests' run costs
   # less, a build without the compiler cache's results compiles more
   # (cmake/CodeOpt.cmake, the figures in docs/build.md).

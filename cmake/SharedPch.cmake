@@ -91,22 +91,9 @@ function(quorvel_shared_pch_apply)
     if(QUORVEL_TEST_SHARED_LIBS AND kind STREQUAL "code" AND NOT type STREQUAL "SHARED_LIBRARY")
       target_compile_options(${t} PRIVATE -fPIC)
     endif()
-    get_target_property(opt_units ${t} QUORVEL_OPT_UNITS)
-    if(opt_units AND QV_CODE_OPT AND NOT QUORVEL_CODE_OPT_TARGETS STREQUAL "all")
-      # Some of its files optimised (cmake/CodeOpt.cmake): each compile
-      # takes the header made at its own level.
-      get_target_property(plain_units ${t} QUORVEL_PLAIN_UNITS)
-      add_dependencies(${t} quorvel_pch_standard quorvel_pch_standard_opt)
-      target_compile_options(${t} PRIVATE -pthread)
-      set_property(SOURCE ${opt_units} TARGET_DIRECTORY ${t} APPEND PROPERTY COMPILE_OPTIONS
-                   -include-pch pch/standard_opt.pch)
-      set_property(SOURCE ${plain_units} TARGET_DIRECTORY ${t} APPEND PROPERTY COMPILE_OPTIONS
-                   -include-pch pch/standard.pch)
-    else()
-      add_dependencies(${t} quorvel_pch_${name})
-      target_compile_options(${t} PRIVATE -pthread
-                             "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include-pch pch/${name}.pch>")
-    endif()
+    add_dependencies(${t} quorvel_pch_${name})
+    target_compile_options(${t} PRIVATE -pthread
+                           "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include-pch pch/${name}.pch>")
     target_compile_definitions(${t} PRIVATE _LARGEFILE64_SOURCE ${defs})
   endforeach()
 endfunction()
