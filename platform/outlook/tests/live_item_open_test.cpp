@@ -196,7 +196,9 @@ TEST_F(LiveItemOpenTest, ALongLinkListReadsAsItsEntries) {
           if ((*ids)[j] == asked) expected.push_back(j);
         }
         EXPECT_EQ(matches->positions, expected) << asked;
-        if (asked == hex) EXPECT_FALSE(matches->positions.empty());
+        if (asked == hex) {
+          EXPECT_FALSE(matches->positions.empty());
+        }
       }
       const ItemPtr item = AsItem(link->LinkedItem());
       ASSERT_TRUE(item);
