@@ -11,6 +11,7 @@
 
 #include "addin/folders/folder_lookups.h"
 #include "addin/folders/folder_model.h"
+#include "addin/folders/tests/folder_aliases_fixture.h"
 #include "addin/folders/test_support/folder_model_fixture.h"
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -24,18 +25,10 @@
 namespace qv::folders::test {
 namespace {
 
-class HeldItemAliasesTest : public FolderModelTest {
+class HeldItemAliasesTest : public FolderAliasesTest {
  protected:
   void SetUp() override {
-    // The store file on disk, so that another connection can write to it.
-    laidStores = mapi::testing::StoreBuilder().StoreFileAt(dir.File("held-aliases.qvstore")).Build();
-    FolderModelTest::SetUp();
-    LogOn();
-    objects.ClientObject = Variant(ObjectPtr(runtime::test::FakeObject::Make("ClientObject")));
-    general->With("QuorvelFolder", OutlookFolder(store.fileRoot));
-    leads = store.fileRoot->CreateSubfolder("Leads");
-    prospects = store.fileRoot->CreateSubfolder("Prospects");
-    loose = store.fileRoot->CreateSubfolder("Loose");
+    LayThreeFolders("held-aliases.qvstore");
     for (FolderModel* m : {&model, &plain}) {
       Claim(*m, "Leads", leads);
       Claim(*m, "Prospects", prospects);
@@ -44,13 +37,6 @@ class HeldItemAliasesTest : public FolderModelTest {
     items.push_back(SavedItem(prospects, "Prospect"));
     items.push_back(SavedItem(loose, "Loose"));
     theirs = mapi::Store::Open(store.file->Path());
-  }
-  static void Claim(FolderModel& m, const std::string& alias, const mapi::FolderPtr& folder) {
-    FolderClassPtr cls = m.NewFolderClass();
-    cls->SetFolderAlias(alias);
-    cls->SetFolderID(mapi::ToHex(folder->EntryId()));
-    cls->SetStoreID(mapi::ToHex(folder->GetStore()->EntryId()));
-    m.Folders().add(cls, alias);
   }
   // Every item asked while held, twice, against the model that holds
   // nothing; the held model's answers.
@@ -65,18 +51,7 @@ class HeldItemAliasesTest : public FolderModelTest {
     }
     return answers;
   }
-  static mapi::MessagePtr Named(mapi::Store& owner, const mapi::FolderPtr& folder, const std::string& subject) {
-    for (const auto& m : owner.FolderById(folder->Id())->Messages()) {
-      if (m->GetString(mapi::tags::PR_SUBJECT) == subject) return m;
-    }
-    return nullptr;
-  }
-
-  mapi::testing::TempDir dir;
-  FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
   FolderModel plain{tracer, objects, boxes, prefix, conversions, neighbours};
-  mapi::FolderPtr leads, prospects, loose;
-  mapi::StorePtr theirs;
   std::vector<Variant> items;
 };
 

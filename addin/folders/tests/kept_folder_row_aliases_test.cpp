@@ -14,6 +14,7 @@
 
 #include "addin/folders/folder_lookups.h"
 #include "addin/folders/folder_model.h"
+#include "addin/folders/tests/folder_aliases_fixture.h"
 #include "addin/folders/test_support/folder_model_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/object.h"
@@ -27,31 +28,16 @@
 namespace qv::folders::test {
 namespace {
 
-class KeptFolderRowAliasesTest : public FolderModelTest {
+class KeptFolderRowAliasesTest : public FolderAliasesTest {
  protected:
   void SetUp() override {
-    // The store file on disk, so that another connection can write to it.
-    laidStores = mapi::testing::StoreBuilder().StoreFileAt(dir.File("kept-aliases.qvstore")).Build();
-    FolderModelTest::SetUp();
-    LogOn();
-    objects.ClientObject = Variant(ObjectPtr(runtime::test::FakeObject::Make("ClientObject")));
-    general->With("QuorvelFolder", OutlookFolder(store.fileRoot));
-    leads = store.fileRoot->CreateSubfolder("Leads");
-    prospects = store.fileRoot->CreateSubfolder("Prospects");
-    loose = store.fileRoot->CreateSubfolder("Loose");
-    ClaimFolder("Leads", leads);
-    ClaimFolder("Prospects", prospects);
+    LayThreeFolders("kept-aliases.qvstore");
+    Claim(model, "Leads", leads);
+    Claim(model, "Prospects", prospects);
     for (int i = 0; i < 3; ++i) mapi::testing::AddMessage(*leads, "Lead " + std::to_string(i));
     mapi::testing::AddMessage(*prospects, "Prospect");
     mapi::testing::AddMessage(*loose, "Loose");
     theirs = mapi::Store::Open(store.file->Path());
-  }
-  void ClaimFolder(const std::string& alias, const mapi::FolderPtr& folder) {
-    FolderClassPtr cls = model.NewFolderClass();
-    cls->SetFolderAlias(alias);
-    cls->SetFolderID(mapi::ToHex(folder->EntryId()));
-    cls->SetStoreID(mapi::ToHex(folder->GetStore()->EntryId()));
-    model.Folders().add(cls, alias);
   }
   // The CDO messages of the three folders as this session reads them now.
   std::vector<Variant> Messages() {
@@ -71,18 +57,6 @@ class KeptFolderRowAliasesTest : public FolderModelTest {
     }
     return many;
   }
-  // The message of that subject as `owner` reads it.
-  static mapi::MessagePtr Named(mapi::Store& owner, const mapi::FolderPtr& folder, const std::string& subject) {
-    for (const auto& m : owner.FolderById(folder->Id())->Messages()) {
-      if (m->GetString(mapi::tags::PR_SUBJECT) == subject) return m;
-    }
-    return nullptr;
-  }
-
-  mapi::testing::TempDir dir;
-  FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
-  mapi::FolderPtr leads, prospects, loose;
-  mapi::StorePtr theirs;
 };
 
 TEST_F(KeptFolderRowAliasesTest, KeptAnswersAreTheOnesAskedOneByOne) {
@@ -120,7 +94,7 @@ TEST_F(KeptFolderRowAliasesTest, KeptAnswersAreTheOnesAskedOneByOne) {
        {"Leads", "Leads", "Prospects", "", ""}},
       {"the folder set read again, the loose folder claimed",
        [&] {
-         ClaimFolder("Others", loose);
+         Claim(model, "Others", loose);
          model.ByFolder().ForgetCachedAliases();
        },
        {"Leads", "Leads", "Prospects", "Others", "Others"}},
@@ -140,7 +114,7 @@ TEST_F(KeptFolderRowAliasesTest, AnswersOfAnotherFolderSetAreNotKept) {
   // The set is read again: the class of the Leads folder now names it
   // otherwise; a kept "Leads" would outlive it.
   model.Folders().Remove(std::string("Leads"));
-  ClaimFolder("Hot Leads", leads);
+  Claim(model, "Hot Leads", leads);
   model.ByFolder().ForgetCachedAliases();
   EXPECT_EQ(model.ByFolder().KeptFolderRows(), 0U);
   EXPECT_EQ(ExpectSameAnswers("the set read again"),
