@@ -39,11 +39,18 @@ void CommandBarPopup::MarkDead() {
 }
 
 void CommandBarPopup::ForEachInside(const std::function<void(const ControlPtr&)>& visit, bool includeAbsent) const {
-  // The bar's own list is walked in place when it is the one asked for.
-  const std::vector<ControlPtr> present = includeAbsent ? std::vector<ControlPtr>() : bar_->Items();
-  for (const auto& c : includeAbsent ? bar_->AllControls() : present) {
-    visit(c);
-    c->ForEachInside(visit, includeAbsent);
+  const auto walk = [&](const std::vector<ControlPtr>& controls) {
+    for (const auto& c : controls) {
+      visit(c);
+      c->ForEachInside(visit, includeAbsent);
+    }
+  };
+  // The bar's own list is walked in place when it is the one asked for;
+  // only the present ones are gathered.
+  if (includeAbsent) {
+    walk(bar_->AllControls());
+  } else {
+    walk(bar_->Items());
   }
 }
 
