@@ -1333,6 +1333,8 @@ std::string NamedCacheKey(const NamedProp& name) {
 
 }  // namespace
 
+bool Store::KeepsNamedId(const NamedProp& name) const { return namedIds_.count(NamedCacheKey(name)) != 0; }
+
 PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   std::string key = NamedCacheKey(name);
   if (auto kept = namedIds_.find(key); kept != namedIds_.end()) return MakeTag(kept->second, type);

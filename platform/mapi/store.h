@@ -207,6 +207,10 @@ class Store : public std::enable_shared_from_this<Store> {
   std::optional<NamedProp> NameFromTag(PropTag tag) const;
   // How many names and ids the store keeps in memory (for tests).
   std::size_t NamedCacheSize() const { return namedIds_.size() + namesById_.size(); }
+  // Whether TagFromName answers the name from memory for good: its id was
+  // read from a row no transaction may still undo, and such an id never
+  // changes for this store object.
+  bool KeepsNamedId(const NamedProp& name) const;
 
   // A test hook called at each stage of a save ("message.props",
   // "message.children", "folder.props" ...). Throwing from it aborts the save.

@@ -1,9 +1,12 @@
 #include "platform/outlook/links.h"
 
+#include <algorithm>
+
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
+#include "platform/mapi/store.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/item.h"
 
@@ -24,8 +27,36 @@ struct StoredLists {
   std::size_t Count() const { return ids ? ids->size() : 0; }
 };
 
+// The three lists' ids, kept by store object once the store keeps them for
+// good (KeepsNamedId): a collection of many links is read for every Count
+// and Item, a mail's links some three hundred times as they are made, and
+// the store's own lookup makes the name's text key at every ask. A store
+// object that is gone drops out.
+struct KeptListIds {
+  std::weak_ptr<mapi::Store> store;
+  std::uint16_t entries = 0;
+  std::uint16_t keys = 0;
+  std::uint16_t names = 0;
+};
+
+mapi::PropTag ListTag(mapi::Message& m, std::uint32_t lid, mapi::PropType type, bool create) {
+  const mapi::StorePtr& store = m.GetStore();
+  if (!store) return m.NamedTag(Np(lid), type, create);
+  thread_local std::vector<KeptListIds> kept;
+  std::erase_if(kept, [](const KeptListIds& k) { return k.store.expired(); });
+  auto mine = std::find_if(kept.begin(), kept.end(), [&](const KeptListIds& k) {
+    return !k.store.owner_before(store) && !store.owner_before(k.store);
+  });
+  if (mine == kept.end()) mine = kept.insert(kept.end(), KeptListIds{store});
+  std::uint16_t& id = lid == kEntries ? mine->entries : lid == kSearchKeys ? mine->keys : mine->names;
+  if (id != 0) return mapi::MakeTag(id, type);
+  const mapi::PropTag tag = m.NamedTag(Np(lid), type, create);
+  if (tag && store->KeepsNamedId(Np(lid))) id = mapi::IdOf(tag);
+  return tag;
+}
+
 const std::vector<mapi::PropValue>* StoredBinList(mapi::Message& m, std::uint32_t lid) {
-  auto tag = m.NamedTag(Np(lid), mapi::PT_MV_BINARY, false);
+  auto tag = ListTag(m, lid, mapi::PT_MV_BINARY, false);
   if (!tag) return nullptr;
   const mapi::PropValue* v = m.Peek(tag);
   if (!v || !v->IsMulti()) return nullptr;
@@ -37,7 +68,7 @@ StoredLists ReadStored(mapi::Message& m, bool withNames) {
   lists.ids = StoredBinList(m, kEntries);
   if (!lists.ids || lists.ids->empty() || !withNames) return lists;
   lists.keys = StoredBinList(m, kSearchKeys);
-  if (auto tag = m.NamedTag(Np(kNames), mapi::PT_STRING8, false)) {
+  if (auto tag = ListTag(m, kNames, mapi::PT_STRING8, false)) {
     if (const mapi::PropValue* v = m.Peek(tag); v && v->Type() == mapi::PT_STRING8) lists.names = &v->Str();
   }
   return lists;
@@ -87,8 +118,8 @@ bool AppendStored(mapi::Message& m, const StoredLists& lists, const LinkEntry& e
   // first links copy their entries some three hundred times each. Both are
   // made sure of before either grows, so the lists never part: a list not
   // held as stored leaves the whole write to the caller.
-  const mapi::PropTag idsTag = m.NamedTag(Np(kEntries), mapi::PT_MV_BINARY, false);
-  const mapi::PropTag keysTag = m.NamedTag(Np(kSearchKeys), mapi::PT_MV_BINARY, false);
+  const mapi::PropTag idsTag = ListTag(m, kEntries, mapi::PT_MV_BINARY, false);
+  const mapi::PropTag keysTag = ListTag(m, kSearchKeys, mapi::PT_MV_BINARY, false);
   const auto heldAsList = [&m](mapi::PropTag tag) {
     const mapi::PropValue* held = tag ? m.Peek(tag) : nullptr;
     return held && held->Type() == mapi::PT_MV_BINARY;
@@ -97,7 +128,7 @@ bool AppendStored(mapi::Message& m, const StoredLists& lists, const LinkEntry& e
   std::string names = *lists.names + "; " + e.name;
   m.Append(idsTag, mapi::PropValue::Binary(e.entryId));
   m.Append(keysTag, mapi::PropValue::Binary(e.searchKey));
-  m.Set(m.NamedTag(Np(kNames), mapi::PT_STRING8, true), mapi::PropValue::String(std::move(names)));
+  m.Set(ListTag(m, kNames, mapi::PT_STRING8, true), mapi::PropValue::String(std::move(names)));
   return true;
 }
 
@@ -187,9 +218,9 @@ void Links::Write(const std::vector<LinkEntry>& entries) {
     if (!names.empty()) names += "; ";
     names += e.name;
   }
-  auto idTag = m.NamedTag(Np(kEntries), mapi::PT_MV_BINARY, true);
-  auto keyTag = m.NamedTag(Np(kSearchKeys), mapi::PT_MV_BINARY, true);
-  auto nameTag = m.NamedTag(Np(kNames), mapi::PT_STRING8, true);
+  auto idTag = ListTag(m, kEntries, mapi::PT_MV_BINARY, true);
+  auto keyTag = ListTag(m, kSearchKeys, mapi::PT_MV_BINARY, true);
+  auto nameTag = ListTag(m, kNames, mapi::PT_STRING8, true);
   if (entries.empty()) {
     m.DeleteProp(idTag);
     m.DeleteProp(keyTag);

@@ -51,6 +51,30 @@ TEST(NamedPropertyCache, AnIdGivenInAnUndoneTransactionIsNotKept) {
   EXPECT_EQ(store->TagFromName(PublicName("qvNext"), PT_LONG, false), WithType(next, PT_LONG));
 }
 
+TEST(NamedPropertyCache, KeepsNamedIdTellsWhatTheStoreAnswersFromMemory) {
+  TempDir dir;
+  StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);
+  EXPECT_FALSE(store->KeepsNamedId(PublicName("qvMissing")));
+  EXPECT_EQ(store->TagFromName(PublicName("qvMissing"), PT_STRING8, false), 0u);
+  EXPECT_FALSE(store->KeepsNamedId(PublicName("qvMissing")));
+  {
+    sql::Transaction unit(store->Db());
+    store->TagFromName(PublicName("qvUndone"), PT_STRING8, true);
+    EXPECT_NE(store->TagFromName(PublicName("qvUndone"), PT_STRING8, false), 0u);
+    EXPECT_FALSE(store->KeepsNamedId(PublicName("qvUndone")));
+  }
+  EXPECT_FALSE(store->KeepsNamedId(PublicName("qvUndone")));
+  const PropTag made = store->TagFromName(PublicName("qvMade"), PT_STRING8, true);
+  EXPECT_FALSE(store->KeepsNamedId(PublicName("qvMade")));
+  EXPECT_EQ(store->TagFromName(PublicName("qvMade"), PT_LONG, false), WithType(made, PT_LONG));
+  EXPECT_TRUE(store->KeepsNamedId(PublicName("qvMade")));
+  // In the store's own letter case folding, as TagFromName finds it.
+  EXPECT_TRUE(store->KeepsNamedId(PublicName("QVMADE")));
+  // Kept: answered without the database.
+  store->Db().Exec("DELETE FROM names");
+  EXPECT_EQ(store->TagFromName(PublicName("qvMade"), PT_STRING8, false), made);
+}
+
 TEST(NamedPropertyCache, AnIdGivenInACommittedTransactionIsKeptOnceReadAfterIt) {
   TempDir dir;
   StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);

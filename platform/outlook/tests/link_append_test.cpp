@@ -6,9 +6,12 @@
 
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/links.h"
 #include "platform/outlook/test_support/client_fixture.h"
+#include "platform/sqlite/transaction.h"
 
 namespace qv::outlook::testing {
 namespace {
@@ -121,6 +124,78 @@ TEST_F(LinkAppend, EachLinkReadAloneHasTheNameAndKeysOfTheWholeReading) {
   EXPECT_EQ(task->LinkList()->Item(2)->Entry().name, "Bob");
   task = TaskWith(kLinkListShapes[5]);
   EXPECT_EQ(task->LinkList()->Item(2)->Entry().name, "");
+}
+
+// The lists' ids are kept by store object once the store keeps them for
+// good: one a transaction gave and that was undone is given to the next name
+// mapped, and an item holding that name's values has no links.
+TEST_F(LinkAppend, ListIdsAnUndoneTransactionGaveAreNotKept) {
+  auto dee = SavedContact("Dee Link");
+  auto task = NewItem(olTaskItem);
+  mapi::Store& store = *task->Message()->GetStore();
+  const mapi::NamedProp entries = mapi::NamedProp::Id(mapi::psets::PSETID_Common, 0x8585);
+  ASSERT_EQ(store.TagFromName(entries, mapi::PT_MV_BINARY, false), 0u) << "the lists' names are mapped already";
+  EXPECT_EQ(task->LinkList()->Count(), 0);
+  mapi::PropTag undone = 0;
+  {
+    sql::Transaction unit(store.Db());
+    task->LinkList()->Add(Variant(dee));
+    EXPECT_EQ(task->LinkList()->Count(), 1);
+    EXPECT_EQ(AsItem(task->LinkList()->Item(1)->LinkedItem()), dee);
+    undone = store.TagFromName(entries, mapi::PT_MV_BINARY, false);
+    ASSERT_NE(undone, 0u);
+  }
+  ASSERT_EQ(store.TagFromName(entries, mapi::PT_MV_BINARY, false), 0u);
+  const mapi::PropTag other =
+      store.TagFromName(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, "qvOther"), mapi::PT_MV_BINARY, true);
+  ASSERT_EQ(mapi::IdOf(other), mapi::IdOf(undone));
+  auto holder = NewItem(olTaskItem);
+  const std::vector<mapi::PropValue> two{mapi::PropValue::Binary(mapi::Bytes{1, 2}),
+                                         mapi::PropValue::Binary(mapi::Bytes{3, 4})};
+  holder->Message()->Set(other, mapi::PropValue::Multi(mapi::PT_BINARY, two));
+  EXPECT_EQ(holder->LinkList()->Count(), 0);
+  EXPECT_TRUE(holder->LinkList()->Entries().empty());
+  // Mapped for good now: read through the kept ids, as the store holds them.
+  holder->LinkList()->Add(Variant(dee));
+  const mapi::PropTag mapped = store.TagFromName(entries, mapi::PT_MV_BINARY, false);
+  ASSERT_NE(mapped, 0u);
+  EXPECT_NE(mapi::IdOf(mapped), mapi::IdOf(other));
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_EQ(holder->LinkList()->Count(), 1);
+    EXPECT_EQ(AsItem(holder->LinkList()->Item(1)->LinkedItem()), dee);
+    EXPECT_EQ(Elements(holder, 0x8585), std::vector<mapi::Bytes>{dee->Message()->EntryId()});
+    EXPECT_EQ(holder->Message()->Get(other)->Values().size(), 2u);
+  }
+}
+
+// Each store maps the lists' names to ids of its own: items of two stores
+// read in turns each read their own lists.
+TEST_F(LinkAppend, EachStoreReadsItsListsThroughItsOwnIds) {
+  auto dee = SavedContact("Dee Link");
+  auto mine = NewItem(olTaskItem);
+  mapi::Store& file = *fixture.file;
+  ASSERT_NE(&file, mine->Message()->GetStore().get());
+  // The file's ids come after a few names of its own, the mailbox's not.
+  for (const char* name : {"qvFirst", "qvSecond", "qvThird", "qvFourth"}) {
+    file.TagFromName(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, name), mapi::PT_STRING8, true);
+  }
+  auto theirs = ItemsOf(file.Root())->Add(Variant(std::string("IPM.Task")));
+  auto eve = SavedContact("Eve Link");
+  mine->LinkList()->Add(Variant(dee));
+  theirs->LinkList()->Add(Variant(eve));
+  theirs->LinkList()->Add(Variant(dee));
+  const mapi::NamedProp entries = mapi::NamedProp::Id(mapi::psets::PSETID_Common, 0x8585);
+  ASSERT_NE(mapi::IdOf(file.TagFromName(entries, mapi::PT_MV_BINARY, false)),
+            mapi::IdOf(mine->Message()->GetStore()->TagFromName(entries, mapi::PT_MV_BINARY, false)));
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    EXPECT_EQ(mine->LinkList()->Count(), 1);
+    EXPECT_EQ(theirs->LinkList()->Count(), 2);
+    EXPECT_EQ(mine->LinkList()->Item(1)->Entry().name, "Dee Link");
+    EXPECT_EQ(theirs->LinkList()->Item(1)->Entry().name, "Eve Link");
+    EXPECT_EQ(theirs->LinkList()->Item(2)->Entry().name, "Dee Link");
+    EXPECT_EQ(Elements(theirs, 0x8585), (std::vector<mapi::Bytes>{eve->Message()->EntryId(), dee->Message()->EntryId()}));
+  }
 }
 
 }  // namespace
