@@ -90,7 +90,9 @@ LinkUpdate ContactLinking::LinkInto(const Variant& item, const Variant& source) 
     update = n_.records.AddLinkByID(item, entryId);
     if (update == LinkUpdate::StoredLinksUnreadable) return update;
   }
-  const std::int32_t before = LinkingOutlookLinkCount(item);
+  // Only a contact target gives back the client's link it gets: no other
+  // item's count before the add is asked for.
+  const std::int32_t before = contactTarget ? LinkingOutlookLinkCount(item) : 0;
   const bool added = Try([&] { CallMember(GetMember(item, "Links"), "Add", {source}); });
   if (contactTarget) {
     TakeBackOutlookLink(item, source, before);
