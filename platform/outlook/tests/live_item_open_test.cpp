@@ -187,7 +187,8 @@ TEST_F(LiveItemOpenTest, ALongLinkListReadsAsItsEntries) {
       // The positions matched for this entry's id are those whose stored id
       // is its text; another spelling of the same bytes matches none.
       const std::string hex = mapi::ToHex(entries[i].entryId);
-      for (const std::string& asked : {hex, LowerAscii(hex), hex + "00", hex.substr(1)}) {
+      for (const std::string& asked : {hex, LowerAscii(hex), hex + "00", hex.substr(1), hex.substr(2),
+                                        hex.substr(0, hex.size() - 1) + "G", std::string()}) {
         const auto matches = Links::StoredIdMatchesOf(Variant(links), asked);
         ASSERT_TRUE(matches.has_value());
         EXPECT_EQ(matches->count, count);
