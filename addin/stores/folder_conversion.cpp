@@ -1,5 +1,7 @@
 #include "addin/stores/folder_conversion.h"
 
+#include <string_view>
+
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/stores/cls_cdo.h"
@@ -20,11 +22,11 @@ constexpr const char* kUseStandardOutlookId = "Use Standard Outlook ID";
 
 std::string ConversionTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : TypeNameOf(v); }
 
-// A client item: a type name like "*item", not a safe item nor a
-// Redemption MessageItem.
-bool ConversionIsClientItem(const std::string& typeName) {
-  const std::string lower = vb::LCase(typeName);
-  return vb::Like(lower, "*item") && !vb::Like(lower, "safe*") && !vb::Like(lower, "messageitem*");
+// A client item: a type name in lower case like "*item", not a safe item
+// nor a Redemption MessageItem. Told by the name's ends, which is what the
+// patterns ask: a linked item's id is asked at every link.
+bool ConversionIsClientItem(std::string_view lower) {
+  return lower.ends_with("item") && !lower.starts_with("safe") && !lower.starts_with("messageitem");
 }
 
 // A Redemption MAPIFolder bound to the object, or Nothing.
@@ -55,7 +57,7 @@ std::string FolderConversion::SafeEntryID(const Variant& object) {
   if (!object.HoldsObject()) return {};
   const std::string typeName = ConversionTypeName(object);
   const std::string lower = vb::LCase(typeName);
-  const bool clientObject = ConversionIsClientItem(typeName) || lower == "mapifolder";
+  const bool clientObject = ConversionIsClientItem(lower) || lower == "mapifolder";
   std::string id;
   if (ctx_.loaded.Flag(kUseStandardOutlookId)) {
     if (clientObject) {
