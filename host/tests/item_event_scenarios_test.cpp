@@ -4,9 +4,11 @@
 // What the product did is read back in order from its execution log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/tests/item_scenario_fixture.h"
 
@@ -237,6 +239,40 @@ TEST_F(ItemEventScenario, ANewItemClosedWithSaveLeavesTheAddedHistoryASaveBefore
     EXPECT_TRUE(Has(read.out, "OutlookFieldName='FullName'")) << read.out;
     EXPECT_TRUE(Has(read.out, std::string("NewValue='") + name + "'")) << read.out;
   }
+}
+
+// The execution log as the scenarios read it: the last three cells of each
+// line that hold more than spaces, whatever the nesting's empty cells, the
+// padding, the line ends and a time of day without its tab before the
+// module; lines of fewer cells are no entries.
+TEST_F(ItemEventScenario, TheLogIsReadAsTheModuleProcedureAndStepOfEachLine) {
+  const std::string pad(60, ' ');
+  std::ofstream(profile() / "program" / "Quorvel.log", std::ios::binary)
+      << "12/17/2026 9:45:38 AM\t" << pad << "\t35138.140\tfrmStatus    \tUserForm_Initialize    \tInitialize\r\n"
+      << "12/17/2026 9:45:38 AM\t" << pad << "\t35138.140\t\t\tmodLanguage   \tTranslate   \tTerminate\r\n"
+      << "12/17/2026 9:45:38 AM\t" << pad << "\t35138.190clsQvFolders  \tSetupQvLocation\tInitialize\n"
+      << "\r\n"
+      << pad << "\r\n"
+      << "only\ttwo\r\n"
+      << "one\t \t\ttwo  \r\n"
+      << "a\tb\tc\t\n"
+      << "x\t  lead\tp\ts\n"
+      << "1.5\tp\ts\n"
+      << "v1.2345abc\tp\ts\n"
+      << "35138.140\tp\ts\n"
+      << "last\tline\tunended";
+  const std::vector<std::string> expected{"frmStatus UserForm_Initialize Initialize",
+                                          "modLanguage Translate Terminate",
+                                          "clsQvFolders SetupQvLocation Initialize",
+                                          "a b c",
+                                          "  lead p s",
+                                          "1.5 p s",
+                                          "v1.2345abc p s",
+                                          " p s",
+                                          "last line unended"};
+  EXPECT_EQ(ReadTrace(), expected);
+  std::filesystem::remove(profile() / "program" / "Quorvel.log");
+  EXPECT_TRUE(ReadTrace().empty()) << "no log, no entries";
 }
 
 TEST_F(ItemEventScenario, WhatATestChangesInItsProfileTheNextTestDoesNotSee) {

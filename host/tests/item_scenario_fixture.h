@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/commands.h"
@@ -205,32 +206,52 @@ class ItemEventScenario : public ::testing::Test {
     return "folder \"" + std::string(kItemScenarioRoot) + alias + "\"\n";
   }
 
+  // The log is read whole and each line cut where it lies: a session logs
+  // thousands of lines, and a stream and a vector of cells made for each
+  // of them cost a row of the scenarios a tenth of its time.
   std::vector<std::string> ReadTrace() const {
     std::vector<std::string> lines;
-    std::ifstream log(profile() / "program" / "Quorvel.log");
-    std::string line;
-    while (std::getline(log, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::vector<std::string> fields;
-      std::stringstream cells(line);
-      std::string cell;
-      while (std::getline(cells, cell, '\t')) {
-        while (!cell.empty() && cell.back() == ' ') cell.pop_back();
-        if (!cell.empty()) fields.push_back(cell);
-      }
-      if (fields.size() >= 3) {
-        const auto n = fields.size();
-        // A line of the outermost call has no tab between the time of day
-        // ("#.000") and the module.
-        std::string module = fields[n - 3];
-        const auto dot = module.find('.');
-        if (dot != std::string::npos && dot + 4 <= module.size() &&
-            std::all_of(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(dot + 4),
-                        [](char c) { return c == '.' || (c >= '0' && c <= '9'); })) {
-          module = module.substr(dot + 4);
+    std::ifstream log(profile() / "program" / "Quorvel.log", std::ios::binary);
+    std::stringstream whole;
+    if (log) whole << log.rdbuf();
+    const std::string text = whole.str();
+    std::string_view rest(text);
+    while (!rest.empty()) {
+      const auto end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      // The last three cells between tabs that hold more than spaces, each
+      // without its trailing spaces.
+      std::string_view last[3];
+      std::size_t cells = 0;
+      while (true) {
+        const auto tab = line.find('\t');
+        std::string_view cell = line.substr(0, tab);
+        while (!cell.empty() && cell.back() == ' ') cell.remove_suffix(1);
+        if (!cell.empty()) {
+          last[0] = last[1];
+          last[1] = last[2];
+          last[2] = cell;
+          ++cells;
         }
-        lines.push_back(module + " " + fields[n - 2] + " " + fields[n - 1]);
+        if (tab == std::string_view::npos) break;
+        line.remove_prefix(tab + 1);
       }
+      if (cells < 3) continue;
+      // A line of the outermost call has no tab between the time of day
+      // ("#.000") and the module.
+      std::string_view module = last[0];
+      const auto dot = module.find('.');
+      if (dot != std::string_view::npos && dot + 4 <= module.size() &&
+          std::all_of(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(dot + 4),
+                      [](char c) { return c == '.' || (c >= '0' && c <= '9'); })) {
+        module.remove_prefix(dot + 4);
+      }
+      std::string entry;
+      entry.reserve(module.size() + last[1].size() + last[2].size() + 2);
+      entry.append(module).append(" ").append(last[1]).append(" ").append(last[2]);
+      lines.push_back(std::move(entry));
     }
     return lines;
   }

@@ -7,11 +7,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,6 +37,8 @@
 #include "platform/pgsql/test_support/cluster.h"
 #include "platform/windows/settings.h"
 #include "testing/temp_folder.h"
+
+extern char** environ;
 
 namespace qv::host {
 namespace {
@@ -62,26 +67,37 @@ class UserProgram {
                                            publicStore,
                                            "--script",
                                            scriptFile.string()};
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int o = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int e = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      const int in = ::open("/dev/null", O_RDONLY);
-      ::dup2(in, 0);
-      ::setenv("HOME", place.c_str(), 1);
-      ::setenv("XDG_DATA_HOME", place.c_str(), 1);
-      ::setenv("XDG_CONFIG_HOME", place.c_str(), 1);
-      ::unsetenv("DISPLAY");
-      ::unsetenv("WAYLAND_DISPLAY");
-      ::unsetenv("QT_QPA_PLATFORM");
-      std::vector<char*> argv;
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
+    // Spawned, not forked: a fork of this program, grown through every
+    // test before, copies its page tables and leaves each of its pages to
+    // fault once more at its next write, all for a child that only execs.
+    std::vector<std::string> env{"HOME=" + place.string(), "XDG_DATA_HOME=" + place.string(),
+                                 "XDG_CONFIG_HOME=" + place.string()};
+    for (char** e = environ; *e; ++e) {
+      const std::string_view entry(*e);
+      const auto name = entry.substr(0, entry.find('='));
+      if (name != "HOME" && name != "XDG_DATA_HOME" && name != "XDG_CONFIG_HOME" && name != "DISPLAY" &&
+          name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM") {
+        env.emplace_back(entry);
+      }
     }
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (failed != 0) {
+      ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(failed);
+      return;
+    }
+    pid_ = pid;
   }
   ~UserProgram() {
     if (pid_ > 0 && !reaped_) {
