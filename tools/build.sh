@@ -15,6 +15,12 @@ export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
 # every clone) instead of the header (cmake/SharedPch.cmake). No source uses
 # __DATE__ or __TIME__.
 export CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
+# The merged batches name their sources below the root, so a compile is found
+# by its sources' and headers' text alone, in any clone (cmake/UnityBatches.cmake).
+# Depend mode takes the headers from the compiler's own dependency list instead
+# of running the preprocessor before each compile the cache does not hold:
+# about a second of CPU a batch in a build from an empty cache.
+export CCACHE_DEPEND=true
 cmake -S "$root" -B "$build" -G Ninja -DQUORVEL_DIRS= "$@" >/dev/null
 targets=()
 for t in ${TARGETS:-}; do targets+=(--target "$t"); done

@@ -26,6 +26,8 @@ command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (apt-get ins
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
 # The shared precompiled header's compiles are cached only so (tools/build.sh).
 export CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
+# No preprocessor run before a compile the cache does not hold (tools/build.sh).
+export CCACHE_DEPEND=true
 cmake -S "$root" -B "$build" -G Ninja -DQUORVEL_DIRS= -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORVEL_FUZZ=ON -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
