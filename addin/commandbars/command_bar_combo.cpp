@@ -82,8 +82,7 @@ void CommandBarComboWrapper::KeepParent(const Variant& owner) {
 void CommandBarComboWrapper::SetParentItemClass(const Variant& owner) {
   KeepParent(owner);
   if (!owner.HoldsObject()) return;
-  if (!vb::Like(LowerAscii(Target(owner).TypeName()), "cls*")) return;
-  Try([&] { CallMember(GetMember(owner, "Controls"), "Add", {Variant(shared_from_this())}); });
+  Try([&] { runtime::JoinOwnerControls(owner, Variant(shared_from_this())); });
 }
 
 const MemberTable& CommandBarComboWrapper::Members() const {

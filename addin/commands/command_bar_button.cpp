@@ -89,8 +89,7 @@ void CommandBarButton::KeepParent(const Variant& owner) {
 void CommandBarButton::SetParentItemClass(const Variant& owner) {
   KeepParent(owner);
   if (!owner.HoldsObject()) return;
-  if (!vb::Like(LowerAscii(Target(owner).TypeName()), "cls*")) return;
-  CallMember(GetMember(owner, "Controls"), "Add", {Variant(shared_from_this())});
+  runtime::JoinOwnerControls(owner, Variant(shared_from_this()));
 }
 
 const MemberTable& CommandBarButton::Members() const {

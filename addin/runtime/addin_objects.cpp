@@ -1,5 +1,6 @@
 #include "addin/runtime/addin_objects.h"
 
+#include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 
@@ -114,6 +115,20 @@ Variant WrapperClassItem(const Variant& wrapper) {
   Variant item = Variant::Nothing();
   if (auto* face = AsAddinObject<WrapperFace>(wrapper)) Try([&] { item = face->ClassItem(); });
   return item;
+}
+
+void JoinOwnerControls(const Variant& owner, const Variant& wrapper) {
+  if (!owner.HoldsObject()) return;
+  const std::string type = owner.AsObject()->TypeName();
+  if (type.size() < 3 || !EqualsNoCase(std::string_view(type).substr(0, 3), "cls")) return;
+  auto* face = AsAddinObject<WrapperFace>(owner);
+  const Variant controls =
+      face && face->Answers(WrapperMember::Controls) ? face->Controls() : GetMember(owner, "Controls");
+  if (auto* held = controls.HoldsObject() ? dynamic_cast<Collection*>(controls.AsObject().get()) : nullptr) {
+    held->Add(wrapper);
+    return;
+  }
+  CallMember(controls, "Add", {wrapper});
 }
 
 }  // namespace qv::runtime

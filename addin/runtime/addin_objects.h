@@ -177,6 +177,13 @@ class WrapperFace {
 // Never raises.
 Variant WrapperClassItem(const Variant& wrapper);
 
+// A control wrapper joins its owner's Controls when the owner is one of the
+// add-in's classes (its type name begins with "cls", in any case), as
+// Owner.Controls.Add(wrapper) by name would, raising as that would. A
+// window's bars make some forty wrappers at every opening: the owner's own
+// collection is added to in C++, not through its names.
+void JoinOwnerControls(const Variant& owner, const Variant& wrapper);
+
 // clsGeneral as the add-in's C++ reads and sets it: the root folder, the
 // store location, the active item window, and the plain holders the command
 // bars, the routing and the search window share (kept here, so that every

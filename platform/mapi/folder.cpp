@@ -43,6 +43,9 @@ std::string Folder::ContainerClass() const {
 }
 
 bool Folder::IsRoot() const {
+  // Only the root has no parent: its kept id answers without a read (a
+  // window's bars ask the name of folders, and so this, many times).
+  if (const std::optional<ObjectId> root = store_->RootId()) return id_ == *root;
   sql::Stmt st(store_->Db(), "SELECT parent IS NULL FROM objects WHERE id=?");
   st.Bind(1, std::int64_t{id_});
   return st.Step() && st.Int(0) != 0;

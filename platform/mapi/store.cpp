@@ -812,14 +812,20 @@ std::vector<PropTag> Store::PropTags() const {
 }
 
 FolderPtr Store::Root() {
-  if (rootId_) return FolderById(*rootId_);
+  const std::optional<ObjectId> id = RootId();
+  if (!id) Fail(err::CORRUPT_DATA, "store has no root folder");
+  return FolderById(*id);
+}
+
+std::optional<ObjectId> Store::RootId() {
+  if (rootId_) return rootId_;
   sql::Stmt st(*db_, "SELECT value FROM meta WHERE key='root'");
-  if (!st.Step()) Fail(err::CORRUPT_DATA, "store has no root folder");
+  if (!st.Step()) return std::nullopt;
   const ObjectId id = st.Int(0);
   // A store's root is made with the store and never moves; read inside
   // the transaction that makes the store, it may yet be undone.
   if (!db_->InTransaction()) rootId_ = id;
-  return FolderById(id);
+  return id;
 }
 
 FolderPtr Store::GetDefaultFolder(DefaultFolder which) {

@@ -166,6 +166,11 @@ class Store : public std::enable_shared_from_this<Store> {
 
   // The top of the visible folder tree.
   FolderPtr Root();
+  // Its id: the one folder without a parent. Made with the store, it never
+  // moves and cannot be deleted, so it is read once and kept (not when read
+  // inside a unit, which may yet undo the store's making); nothing when the
+  // store does not name it.
+  std::optional<ObjectId> RootId();
   // MAPI_E_NOT_FOUND when the store has no such folder. Found once and
   // kept until anything is written through this store object or another
   // connection commits.

@@ -71,9 +71,14 @@ std::string MAPIFolder::StoreId() const { return mapi::ToHex(folder_->GetStore()
 std::string MAPIFolder::Name() const {
   try {
     // A store's top-level folder is named as the client lists it: the
-    // store's display name.
+    // store's display name. It is told by the store's kept root id, not by
+    // reading the folder's parent: every folder a window's bars name asked
+    // it. A folder without a name is one no longer in the store, which has
+    // no parent either.
+    if (folder_->IsRoot()) return folder_->GetStore()->DisplayName();
+    if (auto name = folder_->Get(mapi::tags::PR_DISPLAY_NAME)) return name->Str();
     if (!folder_->Parent()) return folder_->GetStore()->DisplayName();
-    return folder_->Name();
+    return std::string();
   } catch (const AutomationError& e) {
     RethrowAsClientError(e);
   }

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 
 namespace qv::runtime::test {
 namespace {
@@ -81,6 +85,76 @@ TEST(AddinObjectsTest, TheSessionObjectsHandTheirObjectsOnAndRaiseWhileTheyAreNo
   EXPECT_EQ(&RequireGeneral(objects), general.get());
   // Scripts and late-bound callers get the same object.
   EXPECT_EQ(ObjectOf(objects.General).AsObject().get(), static_cast<Object*>(general.get()));
+}
+
+// JoinOwnerControls against Owner.Controls.Add(wrapper) by name, on twin
+// owners: what each collection holds after, and what each raises.
+struct JoinOwnerCase {
+  const char* what;
+  std::function<Variant(std::vector<Variant>& added)> makeOwner;  // `added`: where its Controls end up
+};
+
+TEST(AddinObjectsTest, AWrapperJoinsItsOwnersControlsAsByName) {
+  auto collectionOwner = [](std::shared_ptr<FakeObject> owner, std::shared_ptr<Collection> held) {
+    owner->With("Controls", Variant(ObjectPtr(held)));
+    return Variant(ObjectPtr(owner));
+  };
+  const std::vector<JoinOwnerCase> cases = {
+      {"an item wrapper", [&](std::vector<Variant>&) { return collectionOwner(FakeWrapper::Make("clsContactItem"), Collection::Create()); }},
+      {"a class in capitals", [&](std::vector<Variant>&) { return collectionOwner(FakeWrapper::Make("CLSINSPECTOR"), Collection::Create()); }},
+      {"a class without the face", [&](std::vector<Variant>&) { return collectionOwner(FakeObject::Make("clsSearch"), Collection::Create()); }},
+      {"a class without Controls", [](std::vector<Variant>&) { return Variant(ObjectPtr(FakeWrapper::Make("clsCommandBar"))); }},
+      {"no class", [&](std::vector<Variant>&) { return collectionOwner(FakeWrapper::Make("Explorer"), Collection::Create()); }},
+      {"cls inside the name", [&](std::vector<Variant>&) { return collectionOwner(FakeWrapper::Make("Toolcls"), Collection::Create()); }},
+      {"a short name", [&](std::vector<Variant>&) { return collectionOwner(FakeWrapper::Make("cl"), Collection::Create()); }},
+      {"Nothing", [](std::vector<Variant>&) { return Variant::Nothing(); }},
+      {"Controls of another kind",
+       [](std::vector<Variant>& added) {
+         auto controls = FakeObject::Make("Controls");
+         controls->WithGetter("Add", [&added](Args& a) {
+           added.push_back(a.at(0));
+           return Variant();
+         });
+         auto owner = FakeWrapper::Make("clsListBox");
+         owner->With("Controls", Variant(ObjectPtr(controls)));
+         return Variant(ObjectPtr(owner));
+       }},
+  };
+  auto byName = [](const Variant& owner, const Variant& wrapper) {
+    if (!owner.HoldsObject() || !vb::Like(LowerAscii(owner.AsObject()->TypeName()), "cls*")) return;
+    CallMember(GetMember(owner, "Controls"), "Add", {wrapper});
+  };
+  auto held = [](const Variant& owner, const std::vector<Variant>& added) {
+    std::vector<Object*> out;
+    for (const Variant& v : added) out.push_back(v.AsObject().get());
+    const Variant controls = owner.HoldsObject() ? ValueOr([&] { return GetMember(owner, "Controls"); }, Variant())
+                                                 : Variant();
+    if (auto* c = controls.HoldsObject() ? dynamic_cast<Collection*>(controls.AsObject().get()) : nullptr) {
+      for (const Variant& v : c->Items()) out.push_back(v.AsObject().get());
+    }
+    return out;
+  };
+  for (const auto& c : cases) {
+    std::vector<Variant> addedHere;
+    std::vector<Variant> addedByName;
+    const Variant owner = c.makeOwner(addedHere);
+    const Variant twin = c.makeOwner(addedByName);
+    const Variant wrapper(ObjectPtr(FakeWrapper::Make("clsCommandBarButton")));
+    AutomationError here(0, {}, {});
+    AutomationError named(0, {}, {});
+    const bool joined = Try([&] { JoinOwnerControls(owner, wrapper); }, &here);
+    const bool joinedByName = Try([&] { byName(twin, wrapper); }, &named);
+    EXPECT_EQ(joined, joinedByName) << c.what;
+    EXPECT_EQ(here.Number(), named.Number()) << c.what;
+    EXPECT_EQ(held(owner, addedHere), held(twin, addedByName)) << c.what;
+  }
+  std::vector<Variant> none;
+  const Variant owner = cases[0].makeOwner(none);
+  const Variant wrapper(ObjectPtr(FakeWrapper::Make("clsComboBox")));
+  JoinOwnerControls(owner, wrapper);
+  JoinOwnerControls(owner, wrapper);
+  EXPECT_EQ(held(owner, none), (std::vector<Object*>{wrapper.AsObject().get(), wrapper.AsObject().get()}))
+      << "each join adds, at the end";
 }
 
 }  // namespace
