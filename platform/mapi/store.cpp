@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
@@ -1316,33 +1317,45 @@ namespace {
 // The set's bytes and the numeric id, or the name with A-Z folded: the
 // store file compares names with NOCASE, which folds only those; a server
 // folds more (lower()), and a name that differs there in other letters
-// only misses this key and is read from the database.
-std::string NamedCacheKey(const NamedProp& name) {
-  std::string key(name.set.bytes.begin(), name.set.bytes.end());
+// only misses this key and is read from the database. Written over `key`,
+// whose memory is kept from one lookup to the next: a window's refresh
+// and a save look up a few hundred names, and a key of a set and a name
+// never fits a string's own few bytes, so a new key was an allocation
+// each time.
+void NamedCacheKey(const NamedProp& name, std::string& key) {
+  const auto& set = name.set.bytes;
   if (name.IsId()) {
-    key += '#';
-    key += std::to_string(name.Lid());
-    return key;
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), name.Lid());
+    const auto length = static_cast<std::size_t>(written.ptr - digits);
+    key.resize(set.size() + 1 + length);
+    std::copy(set.begin(), set.end(), key.begin());
+    key[set.size()] = '#';
+    std::copy(digits, written.ptr, key.begin() + static_cast<std::ptrdiff_t>(set.size() + 1));
+    return;
   }
-  // Sized once: every named field a session reads makes a key, and growing
-  // it a character at a time cost more than the lookup it serves.
   const std::string& text = name.Text();
-  const std::size_t start = key.size() + 1;
+  const std::size_t start = set.size() + 1;
   key.resize(start + text.size());
+  std::copy(set.begin(), set.end(), key.begin());
   key[start - 1] = '$';
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     key[start + i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  return key;
 }
 
 }  // namespace
 
-bool Store::KeepsNamedId(const NamedProp& name) const { return namedIds_.count(NamedCacheKey(name)) != 0; }
+bool Store::KeepsNamedId(const NamedProp& name) const {
+  std::string key;
+  NamedCacheKey(name, key);
+  return namedIds_.count(key) != 0;
+}
 
 PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
-  std::string key = NamedCacheKey(name);
+  std::string& key = nameKey_;
+  NamedCacheKey(name, key);
   if (auto kept = namedIds_.find(key); kept != namedIds_.end()) return MakeTag(kept->second, type);
   const bool inTransaction = db_->InTransaction();
   // A name found missing stays missing until a row is added: by this store
@@ -1372,13 +1385,13 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   }
   if (row) {
     const auto id = static_cast<std::uint16_t>(0x8000 + *row - 1);
-    if (!NameInDoubt(*row)) namedIds_.emplace(std::move(key), id);
+    if (!NameInDoubt(*row)) namedIds_.emplace(key, id);
     return MakeTag(id, type);
   }
   if (!create) {
     // Read after the version it is kept with: a commit between the two
     // moves the version again.
-    if (keepAbsent) absentNames_.insert(std::move(key));
+    if (keepAbsent) absentNames_.insert(key);
     return 0;
   }
   if (!name.IsId() && name.Text().empty()) Fail(err::INVALID_PARAMETER, "a named property needs a name");

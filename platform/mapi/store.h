@@ -543,6 +543,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // items for fields they never had, the same names again and again.
   std::unordered_set<std::string> absentNames_;
   std::int64_t absentNamesVersion_ = 0;
+  // TagFromName's key of the name asked (NamedCacheKey), kept for its memory.
+  std::string nameKey_;
   // Folder rows' entry ids as read outside a transaction (an id made in
   // one that is undone may be given to another folder).
   std::unordered_map<ObjectId, Bytes> folderIds_;

@@ -63,6 +63,15 @@ TEST(FieldAttributeEntryTest, EachEntryIsReadAsItsKind) {
       {"=[ParentAndDefault]", "", K::Skipped, "", ""},
       {"FileAs=  ]", "", K::Method, "FileAs", "", true},
       {"FileAs=   ", "CompanyName", K::Skipped, "", ""},
+      {"=", "", K::ItemField, "", ""},
+      {"A=", "", K::ItemField, "A", ""},
+      {"=B", "", K::ItemField, "", "B"},
+      {"==", "", K::Skipped, "", ""},
+      {"A=B=", "", K::Skipped, "", ""},
+      {"Subject=\t{Hello}", "", K::ItemField, "Subject", "\t{Hello}"},
+      {"Subject=associated:", "", K::AssociatedField, "Subject", ""},
+      {"Subject=associated", "", K::ItemField, "Subject", "associated"},
+      {"FileAs=[[Parent]]", "", K::Method, "FileAs", "Parent", true},
   };
   ExpectAttributeEntries(cases);
 }
@@ -81,6 +90,19 @@ TEST(FieldAttributeEntryTest, AChangedPropertySelectsTheValueEntriesThatMentionI
       {"Subject=ParentAndDefault", "FullName", K::Method, "Subject", "ParentAndDefault"},
       // Method entries stay method entries whatever the property.
       {"FileAs=[ParentAndDefault]", "FileAs", K::Method, "FileAs", "ParentAndDefault", true},
+      // At either end of the entry, or longer than it, or one letter off.
+      {"A=B", "b", K::ItemField, "A", "B"},
+      {"a=B", "A", K::ItemField, "a", "B"},
+      {"A=B", "A=B", K::ItemField, "A", "B"},
+      {"A=B", "A=BC", K::Method, "A", "B"},
+      {"Subject=FullName", "FullNameX", K::Method, "Subject", "FullName"},
+      {"Subject=FullName", "FullNamf", K::Method, "Subject", "FullName"},
+      {"Subject=FullName", "ubject=f", K::ItemField, "Subject", "FullName"},
+      // Letters beyond ASCII fold as VB folds them.
+      {"Gr\xC3\xB6\xC3\x9F" "e=Subject", "GR\xC3\x96\xC3\x9F" "E", K::ItemField, "Gr\xC3\xB6\xC3\x9F" "e", "Subject"},
+      {"Gr\xC3\xB6\xC3\x9F" "e=Subject", "gr\xC3\xB6\xC3\x9F" "e", K::ItemField, "Gr\xC3\xB6\xC3\x9F" "e", "Subject"},
+      {"Groesse=Subject", "GR\xC3\x96\xC3\x9F" "E", K::Method, "Groesse", "Subject"},
+      {"\xC3\x84rger=Subject", "\xC3\xA4RGER", K::ItemField, "\xC3\x84rger", "Subject"},
   };
   ExpectAttributeEntries(cases);
 }

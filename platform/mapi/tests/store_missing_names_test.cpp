@@ -5,9 +5,14 @@
 // connection, in a transaction kept or undone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/mapi/guid.h"
 #include "platform/mapi/propvalue.h"
@@ -114,6 +119,62 @@ TEST(MissingNamedProperties, AMissIsKeptUntilTheFileChanges) {
   const PropTag made = store->TagFromName(MissingName("qvNew"), PT_STRING8, true);
   EXPECT_NE(made, 0u);
   EXPECT_EQ(store->TagFromName(MissingName("qvNew"), PT_STRING8, false), made);
+}
+
+// The key a name is kept under is written over the last one asked: a
+// shorter name after a longer one, an id after a name and a name after an
+// id must each find their own entry, never a rest of the one before.
+TEST(MissingNamedProperties, NamesOfEveryLengthAndKindAskedInTurnsAnswerAsAFreshConnection) {
+  TempDir dir;
+  const std::string path = dir.File("turns.qvstore");
+  StorePtr mine = Store::Create(path, StoreKind::PersonalFile);
+  const std::string longName(200, 'q');
+  const NamedProp names[] = {
+      MissingName("qvFolderAlias"),
+      MissingName("qvFolder"),
+      MissingName("qv"),
+      MissingName("QVFOLDER"),
+      MissingName(longName),
+      MissingName(longName + "X"),
+      MissingName("5"),
+      MissingName("#5"),
+      MissingName(""),
+      NamedProp::Id(psets::PS_PUBLIC_STRINGS, 5),
+      NamedProp::Id(psets::PS_PUBLIC_STRINGS, 55),
+      NamedProp::Id(psets::PS_PUBLIC_STRINGS, 0xFFFFFFFFu),
+      NamedProp::Id(psets::PSETID_Common, 5),
+      NamedProp::Name(psets::PSETID_Common, "qvFolder"),
+  };
+  // Every other name is mapped, long and short ones in turns; the rest stay
+  // missing and are kept as such.
+  for (std::size_t i = 0; i < std::size(names); i += 2) {
+    if (!names[i].IsId() && names[i].Text().empty()) continue;
+    ASSERT_NE(mine->TagFromName(names[i], PT_STRING8, true), 0u) << i;
+  }
+  // "QVFOLDER" maps "qvFolder" too.
+  ASSERT_NE(mine->TagFromName(names[3], PT_STRING8, true), 0u);
+  // What each name is, asked first of a store object opened for it alone
+  // (it has kept nothing, so its answer is the map's).
+  std::vector<PropTag> expected;
+  for (const NamedProp& name : names) expected.push_back(Store::Open(path)->TagFromName(name, PT_STRING8, false));
+  const std::size_t n = std::size(names);
+  // Forwards, backwards and in strides, twice each: the first ask may read
+  // the map, the second is answered from what the store kept.
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t stride : {std::size_t{1}, n - 1, std::size_t{3}, std::size_t{5}}) {
+      for (std::size_t k = 0, i = 0; k < n; ++k, i = (i + stride) % n) {
+        EXPECT_EQ(mine->TagFromName(names[i], PT_STRING8, false), expected[i])
+            << "name " << i << ", stride " << stride << ", round " << round;
+      }
+    }
+  }
+  // Eight names mapped to seven rows ("qvFolder" and "QVFOLDER" are one
+  // name), the rest missing.
+  EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](PropTag t) { return t != 0; }), 8);
+  EXPECT_EQ(std::set<PropTag>(expected.begin(), expected.end()).size(), 8u);
+  // A name in other case is the same name.
+  EXPECT_NE(mine->TagFromName(names[1], PT_STRING8, false), 0u);
+  EXPECT_EQ(mine->TagFromName(names[1], PT_STRING8, false), mine->TagFromName(names[3], PT_STRING8, false));
 }
 
 }  // namespace
