@@ -168,8 +168,9 @@ Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type,
 
 Variant GetControlClassByTagAndType(const Variant& controls, const std::string& tag, const std::string& type) {
   // The add-in's own holders are collections: their members are read in
-  // C++, each as Item reads it. A wrapper without its control cannot
-  // answer a tag and is passed over without raising.
+  // C++, each from its place without Item's index lookup. A wrapper
+  // without its control cannot answer a tag and is passed over without
+  // raising.
   // Each member is read in place and its control asked for once, not
   // copied out with the others and asked twice.
   if (const Collection* held = HeldCollection(controls)) {
@@ -177,7 +178,10 @@ Variant GetControlClassByTagAndType(const Variant& controls, const std::string& 
     for (long i = 1; i <= count; ++i) {
       Variant found = Variant::Nothing();
       Try([&] {
-        const Variant member = held->Item(Variant::Long(i));
+        // A place the collection no longer has (a member's control changed
+        // it) is passed over, as Item's error would be.
+        if (i > held->Count()) return;
+        const Variant member = held->At(static_cast<std::size_t>(i - 1));
         if (!member.HoldsObject() || (!type.empty() && !vb::Like(TypeNameOf(member), type + "*"))) return;
         auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
         if (!face) return;

@@ -1,9 +1,11 @@
 // The lookups that start from an item: the alias and the stored path of its
 // folder, and a member of a folder class by name.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "addin/folders/folder_lookups.h"
@@ -79,6 +81,10 @@ std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const st
   // was found to name an alias itself. An item whose folder names none may
   // take the alias of the window it is open in, so it is never shared.
   std::unordered_map<std::string, std::string> settled;
+  // The same for stored messages, by their store and folder row as they
+  // are held: nearly every message of a list lies in one folder, and its
+  // key written out as text and hashed cost more than the answer.
+  std::vector<std::pair<std::pair<const mapi::Store*, std::int64_t>, std::string>> settledRows;
   // What an earlier ask kept stands only under the same root folder, read
   // once for the whole list.
   std::optional<bool> keptStands;
@@ -109,6 +115,13 @@ std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const st
       if (source == nullptr) source = dynamic_cast<mapi::MessageSource*>(item.AsObject().get());
       stored = source ? source->SourceMessage() : nullptr;
       if (stored && stored->ParentId() != 0) {
+        const std::pair<const mapi::Store*, std::int64_t> held{stored->GetStore().get(), stored->ParentId()};
+        const auto known = std::find_if(settledRows.begin(), settledRows.end(),
+                                        [&](const auto& settledRow) { return settledRow.first == held; });
+        if (known != settledRows.end()) {
+          aliases.push_back(known->second);
+          continue;
+        }
         folderId = std::to_string(reinterpret_cast<std::uintptr_t>(stored->GetStore().get()));
         folderId += '/';
         folderId += std::to_string(stored->ParentId());
@@ -136,6 +149,7 @@ std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const st
       if (kept != keptByFolderRow_.end()) {
         if (kept->second.store.lock() == stored->GetStore() && kept->second.stamp == *before) {
           settled.emplace(folderId, kept->second.alias);
+          settledRows.emplace_back(row, kept->second.alias);
           aliases.push_back(kept->second.alias);
           continue;
         }
@@ -150,6 +164,7 @@ std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const st
     Try([&] { folderAlias = GetAliasByFolder(GetMember(item, "Parent")); });
     if (!folderAlias.empty()) {
       settled.emplace(folderId, alias);
+      if (stored) settledRows.emplace_back(row, alias);
       if (before) keptByFolderRow_[row] = KeptFolderRowAlias{stored->GetStore(), *before, alias};
     }
     aliases.push_back(std::move(alias));

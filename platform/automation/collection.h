@@ -40,6 +40,10 @@ class Collection : public Object {
   // that knows how many it adds spares the growth steps.
   void Reserve(std::size_t count);
   std::vector<Variant> Items() const;
+  // The entry at a 0-based place (below Count), read where it is held: a
+  // caller walking a collection in C++ neither copies each member out nor
+  // looks its index up as Item does.
+  const Variant& At(std::size_t at) const { return entries_[at].value; }
 
  private:
   struct Entry {
@@ -59,7 +63,8 @@ class Collection : public Object {
     KeyOfPlace of;
     template <class K>
     std::size_t operator()(const K& k) const {
-      return NoCaseHash{}(of(k));
+      // The index is never walked: its order cannot show.
+      return NoCaseKeyHash(of(k));
     }
   };
   struct PlaceEqual {

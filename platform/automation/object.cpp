@@ -45,6 +45,49 @@ std::size_t NoCaseHash::operator()(std::string_view s) const {
   return static_cast<std::size_t>(h);
 }
 
+namespace {
+__extension__ typedef unsigned __int128 NoCaseKeyProduct;
+
+// Both halves of the full product folded together (the mixing step of the
+// wyhash family).
+inline std::uint64_t NoCaseKeyMix(std::uint64_t a, std::uint64_t b) {
+  const NoCaseKeyProduct product = static_cast<NoCaseKeyProduct>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+inline std::uint64_t NoCaseKeyWord(const char* p) {
+  constexpr std::uint64_t kCaseBits = 0x2020202020202020ULL;
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w & ~kCaseBits;
+}
+}  // namespace
+
+std::size_t NoCaseKeyHash(std::string_view s) {
+  constexpr std::uint64_t kSeed0 = 0xA0761D6478BD642FULL;
+  constexpr std::uint64_t kSeed1 = 0xE7037ED1A0B428DBULL;
+  constexpr std::uint64_t kSeed2 = 0x8EBC6AF09C88C6E3ULL;
+  const char* p = s.data();
+  std::size_t n = s.size();
+  // Two lanes of sixteen bytes each, independent until the end, so that
+  // one multiplication need not wait for the other.
+  std::uint64_t h0 = kSeed0 ^ s.size();
+  std::uint64_t h1 = kSeed1;
+  for (; n >= 32; p += 32, n -= 32) {
+    h0 = NoCaseKeyMix(NoCaseKeyWord(p) ^ h0, NoCaseKeyWord(p + 8) ^ kSeed1);
+    h1 = NoCaseKeyMix(NoCaseKeyWord(p + 16) ^ h1, NoCaseKeyWord(p + 24) ^ kSeed2);
+  }
+  for (; n >= 16; p += 16, n -= 16) h0 = NoCaseKeyMix(NoCaseKeyWord(p) ^ h0, NoCaseKeyWord(p + 8) ^ kSeed1);
+  if (n > 0) {
+    // The last bytes padded with zeros: the length mixed in first tells
+    // the padding from bytes of value zero.
+    char tail[16] = {};
+    std::memcpy(tail, p, n);
+    h0 = NoCaseKeyMix(NoCaseKeyWord(tail) ^ h0, NoCaseKeyWord(tail + 8) ^ kSeed1);
+  }
+  return static_cast<std::size_t>(NoCaseKeyMix(h0 ^ kSeed2, h1 ^ kSeed0));
+}
+
 bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

@@ -32,6 +32,17 @@ struct NoCaseEqual {
 };
 bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string LowerAscii(std::string_view s);
+// A cheaper case-blind hash, for an index whose order never shows (a
+// Collection's keys, which keep the order they were added in): every
+// byte's 0x20 bit is dropped instead of A-Z alone being lowered, so texts
+// equal without case hash alike and a few non-letters (0 and 0x10, @ and
+// `) hash alike too, for EqualsNoCase to tell apart. A related list keys
+// about a hundred texts of several hundred characters a click (entry IDs
+// as hex, an entry's name, ID and StoreID): read sixteen bytes to a
+// multiplication, they cost a third of what NoCaseHash costs them. A map
+// that may be walked keeps NoCaseHash, whose order is the one it has
+// always had.
+std::size_t NoCaseKeyHash(std::string_view s);
 
 // A callable a member table keeps: a plain function pointer, plus shared
 // state only when the callable captures something. A captureless lambda

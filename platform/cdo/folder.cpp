@@ -24,7 +24,7 @@ const MemberTable& Folder::Members() const {
         "Name", [](Folder& f) { return Variant(f.folder_->Name()); },
         [](Folder& f, const Variant& v) { f.folder_->SetName(v.ToString()); });
     t.Property<Folder>("ID", [](Folder& f) { return Variant(mapi::ToHex(f.folder_->EntryId())); });
-    t.Property<Folder>("StoreID", [](Folder& f) { return Variant(mapi::ToHex(f.folder_->GetStore()->EntryId())); });
+    t.Property<Folder>("StoreID", [](Folder& f) { return Variant(f.folder_->GetStore()->EntryIdHex()); });
     t.Property<Folder>("FolderID", [](Folder& f) {
       auto parent = f.folder_->Parent();
       return Variant(mapi::ToHex(parent ? parent->EntryId() : f.folder_->EntryId()));

@@ -68,7 +68,7 @@ const MemberTable& Message::Members() const {
     text("Type", tags::PR_MESSAGE_CLASS);
     text("ConversationTopic", tags::PR_CONVERSATION_TOPIC);
     t.Property<Message>("ID", [](Message& m) { return Variant(mapi::ToHex(m.Msg()->EntryId())); });
-    t.Property<Message>("StoreID", [](Message& m) { return Variant(mapi::ToHex(m.Msg()->GetStore()->EntryId())); });
+    t.Property<Message>("StoreID", [](Message& m) { return Variant(m.Msg()->GetStore()->EntryIdHex()); });
     t.Property<Message>("FolderID", [](Message& m) {
       auto parent = m.Msg()->Parent();
       return Variant(parent ? mapi::ToHex(parent->EntryId()) : std::string());

@@ -142,7 +142,7 @@ const MemberTable& InfoStore::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<InfoStore>("Name", [](InfoStore& s) { return Variant(s.store_->DisplayName()); });
-    t.Property<InfoStore>("ID", [](InfoStore& s) { return Variant(mapi::ToHex(s.store_->EntryId())); });
+    t.Property<InfoStore>("ID", [](InfoStore& s) { return Variant(s.store_->EntryIdHex()); });
     t.Property<InfoStore>("ProviderName", [](InfoStore& s) {
       auto v = s.store_->GetProp(mapi::tags::PR_PROVIDER_DISPLAY);
       return Variant(v ? v->Str() : std::string());

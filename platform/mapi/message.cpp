@@ -271,8 +271,6 @@ MessagePtr LoadEmbedded(StorePtr store, ObjectId id, Attachment* owner) {
 
 FolderPtr Message::Parent() const { return folder_ ? store_->FolderById(folder_) : nullptr; }
 
-Bytes Message::EntryId() const { return entryId_; }
-
 Bytes Message::SearchKey() const {
   auto v = props_.Get(tags::PR_SEARCH_KEY);
   return v ? v->Bin() : Bytes();

@@ -96,7 +96,9 @@ class Message : public std::enable_shared_from_this<Message> {
   bool IsEmbedded() const { return embeddedIn_ != nullptr; }
   bool IsModified() const { return dirty_; }
 
-  Bytes EntryId() const;    // empty until first saved
+  // Empty until first saved. Read in place: a related list asks each
+  // match's ID twice a click, and a copy was an allocation each time.
+  const Bytes& EntryId() const { return entryId_; }
   Bytes SearchKey() const;  // assigned on creation, kept by copies and moves
   Bytes ChangeKey() const;  // new on every save
 

@@ -1,6 +1,7 @@
 #include "platform/mapi/propvalue.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/mapi/errors.h"
@@ -25,12 +26,23 @@ constexpr HexPairs MakeHexPairs() {
 }
 constexpr HexPairs kHexPairs = MakeHexPairs();
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// The value of every hex digit, either case, and -1 for any other byte:
+// an entry ID read back from its text (every ID a lookup is given) takes
+// one load a digit rather than three ranges tested.
+struct HexValues {
+  std::int8_t of[256];
+};
+constexpr HexValues MakeHexValues() {
+  HexValues values{};
+  for (int c = 0; c < 256; ++c) values.of[c] = -1;
+  for (int d = 0; d < 10; ++d) values.of['0' + d] = static_cast<std::int8_t>(d);
+  for (int d = 0; d < 6; ++d) {
+    values.of['a' + d] = static_cast<std::int8_t>(10 + d);
+    values.of['A' + d] = static_cast<std::int8_t>(10 + d);
+  }
+  return values;
 }
+constexpr HexValues kHexValues = MakeHexValues();
 
 [[noreturn]] void WrongKind(const char* what) {
   Fail(err::INVALID_TYPE, std::string("property value is not ") + what);
@@ -52,10 +64,11 @@ std::string ToHex(const Bytes& b) {
 bool TryFromHex(std::string_view hex, Bytes& out) {
   if (hex.size() % 2 != 0) return false;
   Bytes b(hex.size() / 2);
+  const auto* digits = reinterpret_cast<const unsigned char*>(hex.data());
   for (std::size_t i = 0; i < b.size(); ++i) {
-    int hi = HexDigit(hex[2 * i]);
-    int lo = HexDigit(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
+    const int hi = kHexValues.of[digits[2 * i]];
+    const int lo = kHexValues.of[digits[2 * i + 1]];
+    if ((hi | lo) < 0) return false;
     b[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
   out = std::move(b);

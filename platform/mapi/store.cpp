@@ -370,6 +370,7 @@ void Store::Build(StoreKind kind, StoreOptions o, bool tablesMade) {
     info.path = o.filePath;
   }
   storeId_ = eid::StoreId(info);
+  storeIdHex_ = ToHex(storeId_);
 
   SetMeta("format", std::string(kFormat));
   SetMeta("version", kSchemaVersion);
@@ -431,7 +432,10 @@ void Store::LoadMeta() {
     else if (key == "version") version = st.Int(1);
     else if (key == "provider") providerUid_ = st.Blob(1);
     else if (key == "dbguid") dbGuid_ = st.Blob(1);
-    else if (key == "storeid") storeId_ = st.Blob(1);
+    else if (key == "storeid") {
+      storeId_ = st.Blob(1);
+      storeIdHex_ = ToHex(storeId_);
+    }
   }
   if ((version != kSchemaVersion && version != layout::kKeysUnderMultiValuedTags &&
        version != layout::kKeysWithoutListEntries && version != layout::kKeysOfClientLinkLists) ||

@@ -130,6 +130,10 @@ class Store : public std::enable_shared_from_this<Store> {
   std::string DisplayName() const;
   void SetDisplayName(const std::string& name);
   const Bytes& EntryId() const { return storeId_; }        // PR_STORE_ENTRYID
+  // The entry ID as the hex text every StoreID is (a folder's, an item's, a
+  // CDO message's), written once: the ID never changes, and a related list
+  // asks it dozens of times a click.
+  const std::string& EntryIdHex() const { return storeIdHex_; }
   const Bytes& ProviderUid() const { return providerUid_; }  // PR_STORE_RECORD_KEY
   const Bytes& DatabaseGuid() const { return dbGuid_; }
 
@@ -481,6 +485,7 @@ class Store : public std::enable_shared_from_this<Store> {
   std::string path_;
   StoreKind kind_ = StoreKind::PersonalFile;
   Bytes providerUid_, dbGuid_, storeId_;
+  std::string storeIdHex_;
   bool offline_ = false;
   Bytes sessionUserId_;
   std::string sessionUserName_;

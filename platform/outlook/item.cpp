@@ -380,7 +380,7 @@ std::string Item::EntryId() const {
   return mapi::ToHex(message_->EntryId());
 }
 
-std::string Item::StoreId() const { return mapi::ToHex(message_->GetStore()->EntryId()); }
+std::string Item::StoreId() const { return message_->GetStore()->EntryIdHex(); }
 
 std::string Item::MessageClass() const { return message_->GetString(mapi::tags::PR_MESSAGE_CLASS, "IPM.Note"); }
 

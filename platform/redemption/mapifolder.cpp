@@ -48,7 +48,7 @@ const MemberTable& MAPIFolder::Members() const {
     t.Property<MAPIFolder>("DeletedItems",
                            [](MAPIFolder& f) { return Variant(std::make_shared<FolderItems>(f.Folder(), FolderItems::Deleted)); });
     t.Property<MAPIFolder>("EntryID", [](MAPIFolder& f) { return Variant(mapi::ToHex(f.Folder()->EntryId())); });
-    t.Property<MAPIFolder>("StoreID", [](MAPIFolder& f) { return Variant(mapi::ToHex(f.Folder()->GetStore()->EntryId())); });
+    t.Property<MAPIFolder>("StoreID", [](MAPIFolder& f) { return Variant(f.Folder()->GetStore()->EntryIdHex()); });
     t.Property<MAPIFolder>("Name", [](MAPIFolder& f) { return Variant(f.Folder()->Name()); });
     return t;
   }();

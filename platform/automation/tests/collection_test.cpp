@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/collection.h"
@@ -185,6 +187,57 @@ TEST_F(CollectionTest, LongKeysStayFoundWhileTheEntriesGrowAndShrink) {
 
 // Room made ahead changes nothing a caller sees: the count, the order, the
 // keys found and refused, whether the room asked is more or less than held.
+// Keys that differ only in a byte's 0x20 bit hash alike in the index; only
+// the letters among them are one key. Each other one is a key of its own,
+// found as itself, and refuses only itself again.
+TEST(Collection, KeysDifferingInAByteOutsideTheLettersStayApart) {
+  auto c = Collection::Create();
+  const std::string base(37, 'x');
+  const std::vector<std::pair<char, char>> pairs{{'@', '`'}, {'0', '\x10'}, {'[', '{'}, {';', '\x1b'},
+                                                 {'^', '~'},  {'\xc0', '\xe0'}, {'A', 'a'}};
+  int added = 0;
+  for (std::size_t at : {0U, 8U, 16U, 31U, 36U}) {
+    for (const auto& [first, second] : pairs) {
+      std::string one = base;
+      one[at] = first;
+      std::string other = base;
+      other[at] = second;
+      c->Add(Variant(one), one);
+      ++added;
+      const bool letters = first == 'A';
+      if (letters) {
+        EXPECT_EQ(RaisedNumber([&] { c->Add(Variant(other), other); }), 457) << at;
+        EXPECT_EQ(c->Item(other).ToString(), one);
+      } else {
+        c->Add(Variant(other), other);
+        ++added;
+        EXPECT_EQ(c->Item(one).ToString(), one) << at << " " << static_cast<int>(first);
+        EXPECT_EQ(c->Item(other).ToString(), other) << at << " " << static_cast<int>(second);
+        EXPECT_EQ(RaisedNumber([&] { c->Add(Variant(one), one); }), 457);
+      }
+    }
+  }
+  EXPECT_EQ(c->Count(), added);
+}
+
+// A member read in place is the one Item gives at that index, through
+// adds before, after and keyed, and removals.
+TEST_F(CollectionTest, AMemberReadInPlaceIsTheOneItemGives) {
+  auto same = [&] {
+    for (std::int32_t i = 1; i <= c->Count(); ++i) {
+      EXPECT_EQ(c->At(static_cast<std::size_t>(i - 1)).ToString(), c->Item(Variant::Long(i)).ToString()) << i;
+    }
+  };
+  same();
+  c->Add(Variant("first"), std::string("KeyF"), Variant(1));
+  c->Add(Variant("after b"), std::nullopt, Variant(), Variant("KeyB"));
+  same();
+  c->Remove(Variant("KeyA"));
+  c->Remove(1);
+  same();
+  EXPECT_EQ(V({c->At(0).ToString(), c->At(1).ToString()}), V({"b", "after b"}));
+}
+
 TEST_F(CollectionTest, RoomMadeAheadChangesNothingSeen) {
   for (const std::size_t room : {std::size_t{0}, std::size_t{2}, std::size_t{50}}) {
     auto r = Collection::Create();

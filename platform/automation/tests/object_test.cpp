@@ -239,5 +239,43 @@ TEST(NoCaseKeys, EveryByteFoldsOnlyAsciiLetters) {
   EXPECT_EQ(hash(""), hash(std::string_view()));
 }
 
+// The index hash of keys: texts equal without case hash alike at every
+// place of texts of every length around its blocks of 8, 16 and 32 bytes,
+// and keys that differ - long ones sharing long beginnings and ends, as
+// entry IDs and a list's entries do - hash apart.
+TEST(NoCaseKeys, IndexHashFoldsCaseAndTellsKeysApart) {
+  auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); };
+  for (std::size_t length : {1U, 7U, 8U, 15U, 16U, 17U, 31U, 32U, 33U, 47U, 48U, 64U, 65U}) {
+    for (std::size_t at = 0; at < length; at += 2) {
+      for (int b = 0; b < 256; ++b) {
+        std::string text(length, 'Q');
+        text[at] = static_cast<char>(b);
+        std::string lowered(length, 'q');
+        lowered[at] = fold(static_cast<unsigned char>(b));
+        ASSERT_EQ(NoCaseKeyHash(text), NoCaseKeyHash(lowered)) << "byte " << b << " at " << at << " of " << length;
+      }
+    }
+  }
+  std::unordered_map<std::size_t, std::string> seen;
+  auto check = [&](const std::string& key) {
+    const auto [it, added] = seen.emplace(NoCaseKeyHash(key), key);
+    EXPECT_TRUE(added || it->second == key) << key << " and " << it->second;
+  };
+  const std::string head(150, 'A');
+  const std::string tail(300, 'F');
+  for (int i = 0; i < 20000; ++i) {
+    check(head + std::to_string(i) + tail);
+    check(std::to_string(i) + ";" + head + tail);
+    check(head + tail + std::to_string(i));
+    // The same text, one byte longer with a zero: padding is not a byte.
+    check(std::string(static_cast<std::size_t>(i % 70), 'k') + std::string(static_cast<std::size_t>(i / 70 % 3), '\0'));
+  }
+  // A byte's 0x20 bit alone decides nothing else: texts differing in more
+  // than it hash apart.
+  EXPECT_NE(NoCaseKeyHash("0123456789ABCDEF"), NoCaseKeyHash("0123456789ABCDEG"));
+  EXPECT_NE(NoCaseKeyHash(std::string(40, 'a')), NoCaseKeyHash(std::string(41, 'a')));
+  EXPECT_EQ(NoCaseKeyHash(""), NoCaseKeyHash(std::string_view()));
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/errors.h"
+#include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 
 namespace qv::mapi {
@@ -39,6 +42,27 @@ TEST_F(Identity, EntryIdShapesByStoreKind) {
       EXPECT_EQ(folderId[42], c.char43) << c.what;
       EXPECT_EQ(messageId[42], c.char43) << c.what;
     }
+  }
+}
+
+// Each store's StoreID text is written once: it is its entry ID's hex,
+// for every kind of store, made new or opened again from its file, and
+// the StoreID its folders, items and CDO objects hand out.
+TEST(StoreIdText, IsTheEntryIdsHexMadeOrOpened) {
+  testing::TempDir dir;
+  for (const StoreKind kind : {StoreKind::Mailbox, StoreKind::Public, StoreKind::PersonalFile}) {
+    const std::string path = dir.File("kind" + std::to_string(static_cast<int>(kind)) + ".qvstore");
+    StorePtr made = Store::Create(path, kind);
+    ASSERT_FALSE(made->EntryId().empty());
+    EXPECT_EQ(made->EntryIdHex(), ToHex(made->EntryId())) << static_cast<int>(kind);
+    StorePtr opened = Store::Open(path);
+    EXPECT_EQ(opened->EntryId(), made->EntryId());
+    EXPECT_EQ(opened->EntryIdHex(), ToHex(opened->EntryId())) << static_cast<int>(kind);
+  }
+  const testing::StoreFixture f = StoreBuilder().Build();
+  for (const StorePtr& store : {f.mailbox, f.publicStore, f.file}) {
+    EXPECT_EQ(store->EntryIdHex(), ToHex(store->EntryId()));
+    EXPECT_EQ(FromHexId(store->EntryIdHex()), store->EntryId());
   }
 }
 

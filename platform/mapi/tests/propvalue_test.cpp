@@ -46,6 +46,46 @@ TEST(Hex, RoundTripsAndRejectsMalformedText) {
   }
 }
 
+// Every byte value at every place of IDs of several lengths is written as
+// its own two digits and read back from them in either case (a table of
+// digit values); any byte that is no hex digit, at any place, refuses the
+// text.
+TEST(Hex, EveryByteAtEveryPlaceReadsBackInEitherCase) {
+  auto digits = [](const Bytes& bytes, bool lower) {
+    std::string text;
+    for (std::uint8_t b : bytes) {
+      char pair[3];
+      std::snprintf(pair, sizeof pair, lower ? "%02x" : "%02X", b);
+      text += pair;
+    }
+    return text;
+  };
+  for (std::size_t length = 1; length <= 13; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int value = 0; value < 256; ++value) {
+        Bytes bytes;
+        for (std::size_t i = 0; i < length; ++i) {
+          bytes.push_back(static_cast<std::uint8_t>(i == at ? value : static_cast<int>(0x5A + 37 * i)));
+        }
+        ASSERT_EQ(ToHex(bytes), digits(bytes, false)) << value << " at " << at << " of " << length;
+        Bytes back;
+        ASSERT_TRUE(TryFromHex(digits(bytes, true), back));
+        ASSERT_EQ(back, bytes);
+      }
+    }
+  }
+  const std::string good = "0123456789abcdefABCDEF";
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    for (int c = 0; c < 256; ++c) {
+      std::string text = good;
+      text[at] = static_cast<char>(c);
+      const bool digit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+      Bytes back;
+      EXPECT_EQ(TryFromHex(text, back), digit) << c << " at " << at;
+    }
+  }
+}
+
 TEST(Guid, ReadsBothSpellingsOfAPropertySet) {
   auto dashed = Guid::Parse("{00062004-0000-0000-C000-000000000046}");
   auto raw = Guid::Parse("{0420060000000000C000000000000046}");
