@@ -3,7 +3,9 @@
 // two folders the set claims (Leads, Prospects) and one it does not (Loose).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "addin/folders/folder_model.h"
 #include "addin/folders/test_support/folder_model_fixture.h"
@@ -16,6 +18,14 @@
 #include "platform/mapi/test_support/store_builder.h"
 
 namespace qv::folders::test {
+
+// A change to the laid folders and the aliases the kept or held answers
+// give after it, in the order the test lists its items.
+struct FolderAliasChange {
+  const char* what;
+  std::function<void()> make;
+  std::vector<std::string> expected;
+};
 
 class FolderAliasesTest : public FolderModelTest {
  protected:

@@ -56,13 +56,8 @@ class HeldItemAliasesTest : public FolderAliasesTest {
 };
 
 TEST_F(HeldItemAliasesTest, HeldAnswersAreTheOnesAskedWithoutAHold) {
-  struct Change {
-    const char* what;
-    std::function<void()> make;
-    // The held model's answers after it, in the items' order.
-    std::vector<std::string> expected;
-  };
-  const std::vector<Change> changes{
+  // Each change, and the answers after it in the items' order:
+  const std::vector<FolderAliasChange> changes{
       {"nothing changed", [] {}, {"Leads", "Leads", "Leads", "Prospects", ""}},
       {"this connection saves an item into a folder",
        [&] { items.push_back(SavedItem(prospects, "Prospect 2")); },
@@ -100,7 +95,7 @@ TEST_F(HeldItemAliasesTest, HeldAnswersAreTheOnesAskedWithoutAHold) {
        {"Prospects", "Others", "Hot Leads", "Prospects", "Others", "Prospects"}},
   };
   model.ByFolder().BeginItemAliasHold();
-  for (const Change& change : changes) {
+  for (const FolderAliasChange& change : changes) {
     change.make();
     EXPECT_EQ(ExpectSameAnswers(change.what), change.expected) << change.what;
   }

@@ -60,13 +60,8 @@ class KeptFolderRowAliasesTest : public FolderAliasesTest {
 };
 
 TEST_F(KeptFolderRowAliasesTest, KeptAnswersAreTheOnesAskedOneByOne) {
-  struct Change {
-    const char* what;
-    std::function<void()> make;
-    // The aliases the list answers after it, in folder order.
-    std::vector<std::string> expected;
-  };
-  const std::vector<Change> changes{
+  // Each change, and the answers after it in folder order:
+  const std::vector<FolderAliasChange> changes{
       {"nothing changed", [] {}, {"Leads", "Leads", "Leads", "Prospects", ""}},
       {"this connection saves a message",
        [&] { mapi::testing::AddMessage(*leads, "Lead 3"); },
@@ -99,7 +94,7 @@ TEST_F(KeptFolderRowAliasesTest, KeptAnswersAreTheOnesAskedOneByOne) {
        },
        {"Leads", "Leads", "Prospects", "Others", "Others"}},
   };
-  for (const Change& change : changes) {
+  for (const FolderAliasChange& change : changes) {
     change.make();
     EXPECT_EQ(ExpectSameAnswers(change.what), change.expected) << change.what;
     // Asked again unchanged, the kept answers stand.
