@@ -11,7 +11,7 @@ check=$here/../check_layers.sh
 make_tree() {
   local t=$1
   mkdir -p "$t"/{low/tests,testing,mid/deep,high,bench}
-  cat >"$t/CMakeLists.txt" <<'CM'
+  write "$t/CMakeLists.txt" <<'CM'
 project(Tiny)
 # Lower layers first.
 set(QUORVEL_ALL_DIRS

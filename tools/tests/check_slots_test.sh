@@ -12,7 +12,7 @@ check=$here/../check_slots.sh
 make_tree() {
   local t=$1
   mkdir -p "$t"/{platform/windows,addin/things/tests,host}
-  cat >"$t/platform/windows/event_loop.h" <<'CC'
+  write "$t/platform/windows/event_loop.h" <<'CC'
 #pragma once
 namespace qv::win {
 inline EventLoop& CurrentLoop() { return Current<EventLoop>::Get(); }
@@ -22,7 +22,7 @@ Keyboard& CurrentKeyboard();
 EventSource& BoxEvents();
 }  // namespace qv::win
 CC
-  cat >"$t/platform/windows/event_loop.cpp" <<'CC'
+  write "$t/platform/windows/event_loop.cpp" <<'CC'
 namespace qv::win {
 Desktop& CurrentDesktop() { return CurrentLoop().GetDesktop(); }
 Keyboard& CurrentKeyboard() { return CurrentDesktop().GetKeyboard(); }
@@ -39,7 +39,7 @@ std::vector<int>& List() {
 }  // namespace
 }  // namespace qv::win
 CC
-  cat >"$t/addin/things/thing.h" <<'CC'
+  write "$t/addin/things/thing.h" <<'CC'
 #pragma once
 namespace qv::things {
 inline constexpr int kLimit = 3;
@@ -54,7 +54,7 @@ class Thing {
 };
 }  // namespace qv::things
 CC
-  cat >"$t/addin/things/thing.cpp" <<'CC'
+  write "$t/addin/things/thing.cpp" <<'CC'
 #include "addin/things/thing.h"
 namespace qv::things {
 namespace {

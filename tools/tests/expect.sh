@@ -7,6 +7,15 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 case_no=0
 
+# write <file>: the here-document on its input, byte for byte, into the
+# file, by the shell itself (a `cat` for each file of each case's tree was a
+# good part of a test's processes).
+write() {
+  local text
+  IFS= read -r -d '' text || true
+  printf '%s' "$text" >"$1"
+}
+
 # expect <pass|fail> <what> <text the report must hold, or -> <change ...>
 expect() {
   local want=$1 what=$2 mention=$3
@@ -20,7 +29,7 @@ expect() {
     echo "FAIL: $what: expected the check to $want, it did $got" >&2
     echo "$out" | sed 's/^/    /' >&2
     failures=$((failures + 1))
-  elif [ "$mention" != - ] && ! grep -qF -- "$mention" <<<"$out"; then
+  elif [ "$mention" != - ] && [[ $out != *"$mention"* ]]; then
     echo "FAIL: $what: the report does not name $mention" >&2
     echo "$out" | sed 's/^/    /' >&2
     failures=$((failures + 1))
