@@ -46,7 +46,7 @@ function(quorvel_test_support)
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS})
 endfunction()
 
-# quorvel_tests(NAME <target> [SOURCES ...] DEPS ... [PROGRAM target] [SHARDS n])
+# quorvel_tests(NAME <target> [SOURCES ...] DEPS ... [PROGRAM target] [SHARDS n] [COST n])
 # The tests of one library, from its tests/ folder (every .cpp there when no
 # SOURCES are given). Tests find the repository's data through
 # QUORVEL_SOURCE_DIR in their environment (testing/source_tree.h); no path is
@@ -60,7 +60,7 @@ function(quorvel_tests)
   if(NOT QUORVEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Q "" "NAME;PROGRAM;SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "NAME;PROGRAM;SHARDS;COST" "SOURCES;DEPS" ${ARGN})
   if(NOT Q_SOURCES)
     file(GLOB Q_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   endif()
@@ -75,7 +75,12 @@ function(quorvel_tests)
   # CTest starts the costliest tests first when it has no timings of its own
   # yet (a fresh clone, as CI has): a program's number of test files stands
   # for its cost, so the longest programs do not start last and run alone.
+  # COST gives it for a program whose tests cost far more than their files
+  # say.
   list(LENGTH Q_SOURCES cost)
+  if(Q_COST)
+    set(cost ${Q_COST})
+  endif()
   list(APPEND properties COST ${cost})
   if(QUORVEL_SANITIZE)
     # Under the sanitizers a process costs much more to start: run each test
