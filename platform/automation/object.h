@@ -72,6 +72,15 @@ class MemberFn<R(A...)> {
     }
   }
 
+  // A function of that shape that needs no state, taken as it is: the
+  // member tables' adapters give one per accessor, so that the thousand-odd
+  // registrations skip the conversion above and its checks at compile time.
+  static MemberFn FromThunk(R (*call)(void*, A...)) {
+    MemberFn fn;
+    fn.call_ = call;
+    return fn;
+  }
+
   R operator()(A... a) const { return call_(state_.get(), std::forward<A>(a)...); }
   explicit operator bool() const { return call_ != nullptr; }
 
@@ -249,16 +258,27 @@ bool Given(const F& f) {
   }
 }
 
+// A captureless get(T&) or get(T&, Args&), rebuilt where it is called.
+template <class T, bool Indexed, class G>
+Variant StatelessGet(void*, Object& o, Args& a) {
+  if constexpr (Indexed) return G{}(static_cast<T&>(o), a);
+  else return G{}(static_cast<T&>(o));
+}
+
+// A captureless put(T&, const Variant&) or put(T&, Args&, const Variant&).
+template <class T, bool Indexed, class P>
+void StatelessPut(void*, Object& o, Args& a, const Variant& v) {
+  if constexpr (Indexed) P{}(static_cast<T&>(o), a, v);
+  else P{}(static_cast<T&>(o), v);
+}
+
 // get(T&) or, with `Indexed`, get(T&, Args&).
 template <class T, bool Indexed, class G>
 MemberGet AdaptGet(G g) {
   if constexpr (std::is_same_v<G, std::nullptr_t>) {
     return {};
   } else if constexpr (kStateless<G>) {
-    return [](Object& o, Args& a) -> Variant {
-      if constexpr (Indexed) return G{}(static_cast<T&>(o), a);
-      else return G{}(static_cast<T&>(o));
-    };
+    return MemberGet::FromThunk(&StatelessGet<T, Indexed, G>);
   } else {
     if (!Given(g)) return {};
     return [g = std::move(g)](Object& o, Args& a) mutable -> Variant {
@@ -274,10 +294,7 @@ MemberPut AdaptPut(P p) {
   if constexpr (std::is_same_v<P, std::nullptr_t>) {
     return {};
   } else if constexpr (kStateless<P>) {
-    return [](Object& o, Args& a, const Variant& v) {
-      if constexpr (Indexed) P{}(static_cast<T&>(o), a, v);
-      else P{}(static_cast<T&>(o), v);
-    };
+    return MemberPut::FromThunk(&StatelessPut<T, Indexed, P>);
   } else {
     if (!Given(p)) return {};
     return [p = std::move(p)](Object& o, Args& a, const Variant& v) mutable {

@@ -78,6 +78,12 @@ Currency Currency::FromDouble(double d) {
   return Currency{static_cast<std::int64_t>(scaled)};
 }
 
+Variant::Variant(const Variant& other) = default;
+Variant::Variant(Variant&& other) noexcept = default;
+Variant& Variant::operator=(const Variant& other) = default;
+Variant& Variant::operator=(Variant&& other) noexcept = default;
+Variant::~Variant() = default;
+
 SafeArray::~SafeArray() {
   if (data.empty()) return;
   NestedRelease release;

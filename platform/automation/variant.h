@@ -115,6 +115,14 @@ class Variant {
   Variant(unsigned int) = delete;
   Variant(unsigned long) = delete;
   Variant(unsigned long long) = delete;
+  // Copied, moved and destroyed in variant.cpp: the fifteen-way
+  // std::variant below has a visitation table for each of these, which
+  // every file that copies or drops a value would otherwise compile again.
+  Variant(const Variant& other);
+  Variant(Variant&& other) noexcept;
+  Variant& operator=(const Variant& other);
+  Variant& operator=(Variant&& other) noexcept;
+  ~Variant();
 
   // One factory per VB type, so the type is never left to C++'s integer rules.
   static Variant Integer(std::int16_t n) { return Variant(n); }

@@ -42,32 +42,32 @@ constexpr std::uint32_t kNote = B(K::Note);
 
 using FT = FieldType;
 
-PropertyDef Fixed(const char* name, FT t, mapi::PropTag tag, std::uint32_t kinds) {
+constexpr PropertyDef Fixed(const char* name, FT t, mapi::PropTag tag, std::uint32_t kinds) {
   return PropertyDef{name, t, tag, nullptr, 0, nullptr, kinds, false, 9, 0, true, false};
 }
-PropertyDef Named(const char* name, FT t, const mapi::Guid& set, std::uint32_t lid, std::uint32_t kinds) {
+constexpr PropertyDef Named(const char* name, FT t, const mapi::Guid& set, std::uint32_t lid, std::uint32_t kinds) {
   return PropertyDef{name, t, 0, &set, lid, nullptr, kinds, false, 9, 0, true, false};
 }
-PropertyDef NamedText(const char* name, FT t, const mapi::Guid& set, const char* s, std::uint32_t kinds) {
+constexpr PropertyDef NamedText(const char* name, FT t, const mapi::Guid& set, const char* s, std::uint32_t kinds) {
   return PropertyDef{name, t, 0, &set, 0, s, kinds, false, 9, 0, true, false};
 }
-PropertyDef RO(PropertyDef d) {
+constexpr PropertyDef RO(PropertyDef d) {
   d.readOnly = true;
   return d;
 }
-PropertyDef Since(int version, PropertyDef d) {
+constexpr PropertyDef Since(int version, PropertyDef d) {
   d.minVersion = version;
   return d;
 }
-PropertyDef WritableFrom(int version, PropertyDef d) {
+constexpr PropertyDef WritableFrom(int version, PropertyDef d) {
   d.writableFrom = version;
   return d;
 }
-PropertyDef NoFilter(PropertyDef d) {
+constexpr PropertyDef NoFilter(PropertyDef d) {
   d.filterable = false;
   return d;
 }
-PropertyDef Guarded(PropertyDef d) {
+constexpr PropertyDef Guarded(PropertyDef d) {
   d.guarded = true;
   return d;
 }
@@ -75,14 +75,16 @@ PropertyDef Guarded(PropertyDef d) {
 // Contact properties kept under fixed tags.
 constexpr mapi::PropTag T(std::uint16_t id, std::uint16_t type = mapi::PT_STRING8) { return mapi::MakeTag(id, type); }
 
+// A constant table, copied: built entry by entry in code, under the
+// sanitizers' checks, it was the library's costliest function to compile.
 std::vector<PropertyDef> BuildCatalogue() {
-  const auto& addr = mapi::psets::PSETID_Address;
-  const auto& common = mapi::psets::PSETID_Common;
-  const auto& appt = mapi::psets::PSETID_Appointment;
-  const auto& task = mapi::psets::PSETID_Task;
-  const auto& log = psets::PSETID_Log;
-  const auto& pub = mapi::psets::PS_PUBLIC_STRINGS;
-  std::vector<PropertyDef> v = {
+  constexpr const auto& addr = mapi::psets::PSETID_Address;
+  constexpr const auto& common = mapi::psets::PSETID_Common;
+  constexpr const auto& appt = mapi::psets::PSETID_Appointment;
+  constexpr const auto& task = mapi::psets::PSETID_Task;
+  constexpr const auto& log = psets::PSETID_Log;
+  constexpr const auto& pub = mapi::psets::PS_PUBLIC_STRINGS;
+  static constexpr PropertyDef kTable[] = {
       // ----- every item ---------------------------------------------------
       Fixed("Subject", FT::Text, 0x0037001E, kAll),
       NoFilter(Fixed("Body", FT::Text, 0x1000001E, kAll)),
@@ -288,7 +290,7 @@ std::vector<PropertyDef> BuildCatalogue() {
       // ----- distribution lists ----------------------------------------
       Named("DLName", FT::Text, addr, 0x8053, B(K::DistList)),
   };
-  return v;
+  return std::vector<PropertyDef>(std::begin(kTable), std::end(kTable));
 }
 
 }  // namespace
