@@ -68,7 +68,8 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
                             std::int32_t type, runtime::FolderFieldRun* run) {
   bool create = true;
   bool itemOnly = false;
-  if (!FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run)) {
+  const bool found = FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run);
+  if (!found) {
     AutomationError failure(0);
     if (!Try([&] { CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); }, &failure) &&
         failure.Number() == err::E_FAIL) {
@@ -78,7 +79,14 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
   }
   create = true;
   itemOnly = false;
-  if (!FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run)) return;
+  if (found) {
+    // Asked again with nothing written since, the check would find what it
+    // found (it leaves the property and the message class as they are): it
+    // is only traced, as it was.
+    const TraceScope again(tracer, fields::kModule, "FormFieldExists", item);
+  } else if (!FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run)) {
+    return;
+  }
   Variant property = fields::FindUserProperty(item, name);
   if (!property.HoldsObject()) {
     Try([&] { property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); });

@@ -75,6 +75,11 @@ Variant SessionImportStepServices::FindFirst(const Variant& folder, const std::s
 }
 
 bool SessionImportStepServices::PutProperty(const Variant& item, const std::string& name, const Variant& value) {
+  // Most columns of a table name no property of the item (keys, synonyms,
+  // user properties): asked first, the item's members tell so without the
+  // raised and caught error of a write that cannot land, which cost more
+  // than the write of a property it has.
+  if (!HasMember(item, name)) return false;
   return Try([&] { LetMember(item, name, value); });
 }
 

@@ -1365,8 +1365,13 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   // A name found missing stays missing until a row is added: by this store
   // object (below), or by another connection, whose commit moves the data
   // version. Only a file's version counts every commit, so only a file's
-  // missing names are kept.
-  const bool keepAbsent = file_ != nullptr && !inTransaction;
+  // missing names are kept. Inside a transaction too: the file holds still
+  // for it (its version is the one it began with), and a row it adds and
+  // then undoes was never kept as missing, so the miss is true of the file
+  // after the transaction as well, until the version moves. A save that
+  // copies fields its item lacks asks for the same few names in every unit
+  // of writes.
+  const bool keepAbsent = file_ != nullptr;
   std::int64_t version = 0;
   if (keepAbsent) {
     version = DataVersion();

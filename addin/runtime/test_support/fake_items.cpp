@@ -22,10 +22,12 @@ const MemberTable& FakeProperties::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Method<FakeProperties>("Find", [](FakeProperties& u, Args& a) {
+      ++u.finds;
       auto p = u.Lookup(a.at(0).ToString());
       return p ? Variant(p) : Variant::Nothing();
     });
     t.Method<FakeProperties>("Item", [](FakeProperties& u, Args& a) {
+      ++u.finds;
       auto p = u.Lookup(a.at(0).ToString());
       if (!p) Raise(err::InvalidCall, "UserProperties");
       return Variant(p);

@@ -38,6 +38,8 @@ class FakeProperties : public Object {
   std::vector<std::shared_ptr<FakeProperty>> list;
   std::vector<AddCall> adds;
   std::function<void()> onAdd;
+  // The lookups by name (Find and Item).
+  int finds = 0;
 };
 
 class FakeItem : public Object {

@@ -106,6 +106,34 @@ TEST_F(WriteFieldsTest, WriteUserPropertyAssignsOnlyChangedValuesButAlwaysKeywor
   }
 }
 
+// A property the write's check finds, or adds, is not looked for by a second
+// check before its value goes in: the lookups are those of one check and
+// of the value's write, whether the item had the property or not.
+TEST_F(WriteFieldsTest, WriteUserPropertyLooksThePropertyUpOnceAfterItsCheck) {
+  const struct {
+    bool had;
+    int adds;
+    int finds;
+  } cases[] = {
+      // The write's own look first, the check's (a miss asks Find, then
+      // Item, and finds the property it adds), the value's.
+      {false, 1, 5},
+      // The write's own look, the check's, the value's.
+      {true, 0, 3},
+  };
+  for (const auto& c : cases) {
+    auto item = std::make_shared<FakeItem>("ContactItem", "IPM.Contact");
+    if (c.had) item->properties->list.push_back(std::make_shared<FakeProperty>("qvField", outlook::olText, Variant("")));
+    fields.WriteUserProperty(Variant(item), "qvField", Variant("v"), outlook::olText);
+    EXPECT_EQ(static_cast<int>(item->properties->adds.size()), c.adds) << c.had;
+    EXPECT_EQ(item->properties->finds, c.finds) << c.had;
+    const auto written = item->properties->Lookup("qvField");
+    ASSERT_NE(written, nullptr) << c.had;
+    EXPECT_EQ(written->value.Text(), "v") << c.had;
+    EXPECT_EQ(item->messageClass, "IPM.Contact") << c.had;
+  }
+}
+
 // A client item's property that is there already is written without the
 // plain path's by-name findings: it ends as that path leaves it (a fake
 // item, which only the plain path serves, counts the assignments), keeps

@@ -33,7 +33,7 @@ TEST(MissingNamedProperties, AnswerAsAFreshConnectionAfterEveryWayANameComes) {
   const std::string path = dir.File("missing.qvstore");
   StorePtr mine = Store::Create(path, StoreKind::PersonalFile);
   StorePtr theirs = Store::Open(path);
-  const char* const asked[] = {"qvA", "QVA", "qvB", "qvC", "qvD", "qvE", "qvF", "qvNever"};
+  const char* const asked[] = {"qvA", "QVA", "qvB", "qvC", "qvD", "qvE", "qvF", "qvG", "qvH", "qvI", "qvNever"};
   struct Step {
     const char* what;
     std::function<void()> run;
@@ -69,6 +69,29 @@ TEST(MissingNamedProperties, AnswerAsAFreshConnectionAfterEveryWayANameComes) {
          sql::Transaction unit(mine->Db());
          EXPECT_EQ(mine->TagFromName(MissingName("qvF"), PT_STRING8, false), 0u);
          mine->TagFromName(MissingName("qvF"), PT_STRING8, true);
+         unit.Commit();
+       }},
+      {"this store finds qvG missing inside a transaction, then another connection maps it",
+       [&] {
+         {
+           sql::Transaction unit(mine->Db());
+           EXPECT_EQ(mine->TagFromName(MissingName("qvG"), PT_STRING8, false), 0u);
+           unit.Commit();
+         }
+         theirs->TagFromName(MissingName("qvG"), PT_STRING8, true);
+       }},
+      {"this store finds qvH missing inside a transaction, maps it there and undoes that",
+       [&] {
+         sql::Transaction unit(mine->Db());
+         EXPECT_EQ(mine->TagFromName(MissingName("qvH"), PT_STRING8, false), 0u);
+         mine->TagFromName(MissingName("qvH"), PT_STRING8, true);
+       }},
+      {"this store keeps qvI missing, another connection maps it, this store asks inside a transaction",
+       [&] {
+         EXPECT_EQ(mine->TagFromName(MissingName("qvI"), PT_STRING8, false), 0u);
+         theirs->TagFromName(MissingName("qvI"), PT_STRING8, true);
+         sql::Transaction unit(mine->Db());
+         EXPECT_NE(mine->TagFromName(MissingName("qvI"), PT_STRING8, false), 0u);
          unit.Commit();
        }},
   };
@@ -119,6 +142,41 @@ TEST(MissingNamedProperties, AMissIsKeptUntilTheFileChanges) {
   const PropTag made = store->TagFromName(MissingName("qvNew"), PT_STRING8, true);
   EXPECT_NE(made, 0u);
   EXPECT_EQ(store->TagFromName(MissingName("qvNew"), PT_STRING8, false), made);
+}
+
+// Inside a transaction as well: a unit of writes that copies fields its
+// items lack asks for the same missing names item after item.
+TEST(MissingNamedProperties, AMissFoundInsideATransactionIsKeptUntilTheFileChanges) {
+  TempDir dir;
+  const std::string path = dir.File("kept-in-unit.qvstore");
+  StorePtr store = Store::Create(path, StoreKind::PersonalFile);
+  const std::string set = [] {
+    std::string hex;
+    for (std::uint8_t b : psets::PS_PUBLIC_STRINGS.bytes) {
+      static const char* digits = "0123456789ABCDEF";
+      hex += digits[b >> 4];
+      hex += digits[b & 15];
+    }
+    return hex;
+  }();
+  {
+    sql::Transaction unit(store->Db());
+    EXPECT_EQ(store->TagFromName(MissingName("qvLater"), PT_STRING8, false), 0u);
+    // A row put in behind the store's back: the kept miss answers, which
+    // shows it was kept inside the transaction.
+    store->Db().Exec("INSERT INTO names(guid, lid, name) VALUES(x'" + set + "', NULL, 'qvLater')");
+    EXPECT_EQ(store->TagFromName(MissingName("qvLater"), PT_STRING8, false), 0u);
+    unit.Commit();
+  }
+  // Still after the commit: this connection's own commits move no version.
+  EXPECT_EQ(store->TagFromName(MissingName("qvLater"), PT_STRING8, false), 0u);
+  // Another connection's commit moves it: the name is read again, inside
+  // a transaction too.
+  StorePtr other = Store::Open(path);
+  other->TagFromName(MissingName("qvOther"), PT_STRING8, true);
+  sql::Transaction unit(store->Db());
+  EXPECT_NE(store->TagFromName(MissingName("qvLater"), PT_STRING8, false), 0u);
+  unit.Commit();
 }
 
 // The key a name is kept under is written over the last one asked: a
