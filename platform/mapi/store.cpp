@@ -1365,8 +1365,13 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   // A name found missing stays missing until a row is added: by this store
   // object (below), or by another connection, whose commit moves the data
   // version. Only a file's version counts every commit, so only a file's
-  // missing names are kept.
-  const bool keepAbsent = file_ != nullptr && !inTransaction;
+  // missing names are kept. Inside a transaction too: its data version is
+  // the one its reads see until it ends (no commit of another connection
+  // comes into them), and a name this store adds in it leaves the kept
+  // misses at once, whether the transaction is then kept or undone. A save
+  // asks its item's form fields by name inside its unit of work, where every
+  // miss read the map again.
+  const bool keepAbsent = file_ != nullptr;
   std::int64_t version = 0;
   if (keepAbsent) {
     version = DataVersion();
