@@ -543,9 +543,9 @@ class Store : public std::enable_shared_from_this<Store> {
   mutable std::unordered_set<std::int64_t> namesInDoubt_;
   // Whether a row read now may yet be rolled back.
   bool NameInDoubt(std::int64_t row) const;
-  // Names (NamedCacheKey) a lookup outside a transaction did not find in a
-  // file store, and the data version they were read at: a form asks its
-  // items for fields they never had, the same names again and again.
+  // Names (NamedCacheKey) a lookup did not find in a file store, and the
+  // data version they were read at: a form asks its items for fields they
+  // never had, the same names again and again.
   std::unordered_set<std::string> absentNames_;
   std::int64_t absentNamesVersion_ = 0;
   // TagFromName's key of the name asked (NamedCacheKey), kept for its memory.

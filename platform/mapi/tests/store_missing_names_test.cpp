@@ -2,14 +2,16 @@
 // form asking its items for fields they never had reads the map once. The
 // kept misses answer as a connection opened afresh does (it keeps nothing)
 // after every way a name can come: mapped by this store object, by another
-// connection, in a transaction kept or undone.
+// connection, in a transaction kept or undone, and for misses found inside
+// a transaction or a shared read as well as outside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/sqlite/connection.h"
+#include "platform/sqlite/read_scope.h"
 #include "platform/sqlite/transaction.h"
 
 namespace qv::mapi {
@@ -144,39 +147,135 @@ TEST(MissingNamedProperties, AMissIsKeptUntilTheFileChanges) {
   EXPECT_EQ(store->TagFromName(MissingName("qvNew"), PT_STRING8, false), made);
 }
 
-// Inside a transaction as well: a unit of writes that copies fields its
-// items lack asks for the same missing names item after item.
-TEST(MissingNamedProperties, AMissFoundInsideATransactionIsKeptUntilTheFileChanges) {
+// The name's row put in behind the store's back on its own connection, so
+// that a kept miss shows where an answer comes from.
+void PutNameRowBehindTheStore(const StorePtr& store, const std::string& text) {
+  std::string hex;
+  for (std::uint8_t b : psets::PS_PUBLIC_STRINGS.bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  store->Db().Exec("INSERT INTO names(guid, lid, name) VALUES(x'" + hex + "', NULL, '" + text + "')");
+}
+
+TEST(MissingNamedProperties, AMissInsideATransactionIsKeptUntilTheFileChanges) {
   TempDir dir;
-  const std::string path = dir.File("kept-in-unit.qvstore");
+  const std::string path = dir.File("kept-inside.qvstore");
   StorePtr store = Store::Create(path, StoreKind::PersonalFile);
-  const std::string set = [] {
-    std::string hex;
-    for (std::uint8_t b : psets::PS_PUBLIC_STRINGS.bytes) {
-      static const char* digits = "0123456789ABCDEF";
-      hex += digits[b >> 4];
-      hex += digits[b & 15];
-    }
-    return hex;
-  }();
   {
     sql::Transaction unit(store->Db());
-    EXPECT_EQ(store->TagFromName(MissingName("qvLater"), PT_STRING8, false), 0u);
-    // A row put in behind the store's back: the kept miss answers, which
-    // shows it was kept inside the transaction.
-    store->Db().Exec("INSERT INTO names(guid, lid, name) VALUES(x'" + set + "', NULL, 'qvLater')");
-    EXPECT_EQ(store->TagFromName(MissingName("qvLater"), PT_STRING8, false), 0u);
+    EXPECT_EQ(store->TagFromName(MissingName("qvInside"), PT_STRING8, false), 0u);
+    PutNameRowBehindTheStore(store, "qvInside");
+    // Asked again in the same transaction: the kept miss answers.
+    EXPECT_EQ(store->TagFromName(MissingName("qvInside"), PT_STRING8, false), 0u);
+    // A name this store maps in it is found at once.
+    const PropTag made = store->TagFromName(MissingName("qvMadeInside"), PT_STRING8, true);
+    EXPECT_NE(made, 0u);
+    EXPECT_EQ(store->TagFromName(MissingName("qvMadeInside"), PT_STRING8, false), made);
     unit.Commit();
   }
-  // Still after the commit: this connection's own commits move no version.
-  EXPECT_EQ(store->TagFromName(MissingName("qvLater"), PT_STRING8, false), 0u);
-  // Another connection's commit moves it: the name is read again, inside
-  // a transaction too.
+  // Kept past the commit while nobody else writes (the store's own commit
+  // moves no data version)...
+  EXPECT_EQ(store->TagFromName(MissingName("qvInside"), PT_STRING8, false), 0u);
+  // ...and read again once another connection has committed.
   StorePtr other = Store::Open(path);
   other->TagFromName(MissingName("qvOther"), PT_STRING8, true);
-  sql::Transaction unit(store->Db());
-  EXPECT_NE(store->TagFromName(MissingName("qvLater"), PT_STRING8, false), 0u);
-  unit.Commit();
+  EXPECT_NE(store->TagFromName(MissingName("qvInside"), PT_STRING8, false), 0u);
+  EXPECT_EQ(store->TagFromName(MissingName("qvInside"), PT_STRING8, false),
+            Store::Open(path)->TagFromName(MissingName("qvInside"), PT_STRING8, false));
+}
+
+TEST(MissingNamedProperties, MissesFoundInsideTransactionsAnswerAsAFreshConnection) {
+  TempDir dir;
+  const std::string path = dir.File("inside.qvstore");
+  StorePtr mine = Store::Create(path, StoreKind::PersonalFile);
+  StorePtr theirs = Store::Open(path);
+  const char* const asked[] = {"qvA", "qvB", "qvC", "qvD", "qvE", "qvF", "qvNever"};
+  const auto ask = [&](const char* name) { return mine->TagFromName(MissingName(name), PT_STRING8, false); };
+  const auto askAll = [&] {
+    for (const char* name : asked) ask(name);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"misses kept in a unit, then another connection maps qvA",
+       [&] {
+         {
+           sql::Transaction unit(mine->Db());
+           askAll();
+           askAll();
+           unit.Commit();
+         }
+         theirs->TagFromName(MissingName("qvA"), PT_STRING8, true);
+       }},
+      {"this store maps qvB in a unit after missing it there, then undoes the unit",
+       [&] {
+         sql::Transaction unit(mine->Db());
+         EXPECT_EQ(ask("qvB"), 0u);
+         const PropTag made = mine->TagFromName(MissingName("qvB"), PT_STRING8, true);
+         EXPECT_NE(made, 0u);
+         EXPECT_EQ(ask("qvB"), made);
+       }},
+      {"this store maps qvC in a nested unit it undoes, the outer one kept",
+       [&] {
+         sql::Transaction unit(mine->Db());
+         EXPECT_EQ(ask("qvC"), 0u);
+         {
+           sql::Transaction nested(mine->Db());
+           EXPECT_NE(mine->TagFromName(MissingName("qvC"), PT_STRING8, true), 0u);
+           EXPECT_NE(ask("qvC"), 0u);
+         }
+         EXPECT_EQ(ask("qvC"), 0u);
+         unit.Commit();
+       }},
+      {"another connection maps qvC after the miss was kept in a unit", [&] {
+         theirs->TagFromName(MissingName("qvC"), PT_STRING8, true);
+       }},
+      {"another connection maps qvD while this store's shared read that missed it lasts",
+       [&] {
+         sql::ReadScope read(mine->Db());
+         EXPECT_EQ(ask("qvD"), 0u);
+         theirs->TagFromName(MissingName("qvD"), PT_STRING8, true);
+         // Its reads still see the file as it was when the read began.
+         EXPECT_EQ(ask("qvD"), 0u);
+       }},
+      {"this store maps qvE in a unit after missing it there, and keeps it",
+       [&] {
+         sql::Transaction unit(mine->Db());
+         EXPECT_EQ(ask("qvE"), 0u);
+         mine->TagFromName(MissingName("qvE"), PT_STRING8, true);
+         unit.Commit();
+       }},
+      {"another connection maps qvF in a unit it undoes, after this store missed it in one",
+       [&] {
+         {
+           sql::Transaction unit(mine->Db());
+           EXPECT_EQ(ask("qvF"), 0u);
+           unit.Commit();
+         }
+         sql::Transaction theirUnit(theirs->Db());
+         theirs->TagFromName(MissingName("qvF"), PT_STRING8, true);
+       }},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    StorePtr fresh = Store::Open(path);
+    // Outside any transaction and inside one, twice each: the first ask may
+    // read the map, the second is answered from what the store kept.
+    for (int round = 0; round < 4; ++round) {
+      std::optional<sql::Transaction> unit;
+      if (round >= 2) unit.emplace(mine->Db());
+      for (const char* name : asked) {
+        EXPECT_EQ(ask(name), fresh->TagFromName(MissingName(name), PT_STRING8, false))
+            << step.what << ", " << name << ", round " << round;
+      }
+    }
+  }
+  for (const char* name : {"qvA", "qvC", "qvD", "qvE"}) EXPECT_NE(ask(name), 0u) << name;
+  for (const char* name : {"qvB", "qvF", "qvNever"}) EXPECT_EQ(ask(name), 0u) << name;
 }
 
 // The key a name is kept under is written over the last one asked: a
