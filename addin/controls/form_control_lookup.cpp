@@ -10,6 +10,7 @@
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/button.h"
@@ -24,7 +25,7 @@ namespace {
 // in C++, as the names would read them. Every item window's routing and bars
 // scan the explorer's and the window's holders this way.
 Collection* HeldCollection(const Variant& controls) {
-  return controls.HoldsObject() ? dynamic_cast<Collection*>(controls.AsObject().get()) : nullptr;
+  return controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr;
 }
 
 // The holder's Count, or nothing when it cannot be read.
@@ -86,7 +87,7 @@ class HolderType {
 // The Tag of a wrapper's control. A bar control is asked in C++, not by
 // name: the window's "Related" list is looked up this way at every click.
 std::string ControlTag(const Variant& control) {
-  if (auto* bar = control.HoldsObject() ? dynamic_cast<office::CommandBarControl*>(control.AsObject().get()) : nullptr) {
+  if (auto* bar = control.HoldsObject() ? ObjectCast<office::CommandBarControl>(control.AsObject().get()) : nullptr) {
     return bar->Tag();
   }
   return GetMember(control, "Tag").ToString();
@@ -101,7 +102,7 @@ const office::CommandBarControl* BarControlOf(const Variant& control) {
   Object* object = control.AsObject().get();
   if (typeid(*object) == typeid(office::CommandBarButton)) return static_cast<office::CommandBarButton*>(object);
   if (typeid(*object) == typeid(office::CommandBarComboBox)) return static_cast<office::CommandBarComboBox*>(object);
-  return dynamic_cast<office::CommandBarControl*>(object);
+  return ObjectCast<office::CommandBarControl>(object);
 }
 
 // Whether a wrapper's control has exactly that Tag: a bar control's Tag is
