@@ -151,6 +151,35 @@ Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type,
   const HolderType holderType(type);
   const std::string wanted = vb::LCase(tag);
   const std::string bare = vb::LCase(fieldPrefix.empty() ? tag : vb::Replace(tag, fieldPrefix, ""));
+  // The add-in's own holders are read in place, and a bar control's Tag
+  // compared where it is held: every item window's routing looks for the
+  // explorer's switch button among the explorer's sixty-odd wrappers this
+  // way, and each member was fetched through Item, its Tag copied out and
+  // its control asked for twice.
+  if (const Collection* held = HeldCollection(controls)) {
+    for (std::int32_t i = 1; count && i <= *count; ++i) {
+      Variant found = Variant::Nothing();
+      Try([&] {
+        // A place the collection no longer has is passed over, as Item's
+        // error was.
+        if (i > held->Count()) return;
+        const Variant member = held->At(static_cast<std::size_t>(i - 1));
+        if (!holderType.Matches(member)) return;
+        auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
+        if (!face) return;
+        Variant control = face->ClassItem();
+        if (const office::CommandBarControl* bar = BarControlOf(control)) {
+          const std::string_view text = bar->TagView();
+          if (LowersTo(text, wanted) || LowersTo(text, bare)) found = std::move(control);
+          return;
+        }
+        const std::string text = ControlTag(control);
+        if (LowersTo(text, wanted) || LowersTo(text, bare)) found = std::move(control);
+      });
+      if (found.HoldsObject()) return found;
+    }
+    return Variant::Nothing();
+  }
   for (std::int32_t i = 1; count && i <= *count; ++i) {
     Variant found = Variant::Nothing();
     Try([&] {
