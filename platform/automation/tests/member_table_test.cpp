@@ -2,6 +2,7 @@
 // state, argument checks, redefinition and inheritance.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -296,6 +297,50 @@ TEST(MemberLookup, DynamicMembersAreAPropertyWithNothingToCall) {
   EXPECT_FALSE(m.let);
   EXPECT_FALSE(m.set);
   EXPECT_EQ(m.byRef, 0u);
+}
+
+// Texts are compared a word at a time, a short text or the rest of a long
+// one as a word too: at every length, a byte changed at any place (to its
+// other case, to the byte 0x20 away that is no letter, to one outside
+// ASCII) answers as the rule written out byte by byte.
+TEST(MemberTables, NamesOfEveryLengthCompareAsTheirBytesFolded) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  const auto rule = [&](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+  };
+  const std::string letters = "GetClassItemParentItemClassZ@[`{az0\xC3\xA9";
+  int compared = 0;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string base;
+    for (std::size_t i = 0; i < length; ++i) base += letters[(i * 7 + length) % letters.size()];
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char other : {static_cast<char>(base[at] ^ 0x20), static_cast<char>(base[at] ^ 0x01), '\xC9', 'A',
+                               'a', '@', '`'}) {
+        std::string changed = base;
+        changed[at] = other;
+        SCOPED_TRACE(base + " / " + changed);
+        ASSERT_EQ(EqualsNoCase(base, changed), rule(base, changed));
+        ASSERT_EQ(EqualsNoCase(changed, base), rule(changed, base));
+        ++compared;
+      }
+      // Every letter of the text in the other case from here on.
+      std::string upper = base;
+      for (std::size_t i = at; i < length; ++i) {
+        if (std::isalpha(static_cast<unsigned char>(upper[i]))) upper[i] = static_cast<char>(upper[i] ^ 0x20);
+      }
+      ASSERT_EQ(EqualsNoCase(base, upper), rule(base, upper)) << base << " / " << upper;
+    }
+    ASSERT_TRUE(EqualsNoCase(base, base));
+    ASSERT_FALSE(EqualsNoCase(base, base + "a"));
+    // The same bytes seen from further on in a longer text.
+    const std::string padded = "xx" + base;
+    ASSERT_TRUE(EqualsNoCase(std::string_view(padded).substr(2), base));
+  }
+  EXPECT_GT(compared, 5000);
 }
 
 // Names are matched without regard to ASCII case, and to nothing else: a

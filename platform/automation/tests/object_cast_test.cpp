@@ -84,7 +84,9 @@ void ExpectCastsAsDynamicCast(const std::vector<std::shared_ptr<Base>>& objects,
     Face* expected = dynamic_cast<Face*>(object);
     Face* got = ObjectCast<Face>(object);
     ASSERT_EQ(got, expected) << "object " << at << " (" << typeid(*object).name() << ")";
-    if (got) EXPECT_EQ(got->Which(), expected->Which());
+    if (got) {
+      EXPECT_EQ(got->Which(), expected->Which());
+    }
     const Base* constObject = object;
     EXPECT_EQ(ObjectCast<const Face>(constObject), expected);
   }
