@@ -1,5 +1,6 @@
 #include "platform/automation/object.h"
 
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,34 @@ std::uint64_t ShortWord(const char* p, std::size_t n) {
          (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
 }
 
+// One to seven bytes as the word a copy of them into a zeroed word gives,
+// without the copy's call: two loads that may overlap, each byte landing
+// at its own place (an overlapped byte twice, the same at the same place).
+// Every member name is hashed at every by-name call, and most end in such
+// a rest.
+std::uint64_t PaddedWord(const char* p, std::size_t n) {
+  if constexpr (std::endian::native != std::endian::little) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+  }
+  if (n >= 4) {
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    return low | (std::uint64_t{high} << (8 * (n - 4)));
+  }
+  if (n >= 2) {
+    std::uint16_t low;
+    std::uint16_t high;
+    std::memcpy(&low, p, 2);
+    std::memcpy(&high, p + n - 2, 2);
+    return low | (std::uint64_t{high} << (8 * (n - 2)));
+  }
+  return static_cast<unsigned char>(p[0]);
+}
+
 bool SameWordsNoCase(std::uint64_t a, std::uint64_t b) { return a == b || NoCaseFoldWord(a) == NoCaseFoldWord(b); }
 }  // namespace
 
@@ -57,8 +86,7 @@ std::size_t NoCaseHash::operator()(std::string_view s) const {
     h ^= h >> 29;
   }
   if (i < s.size()) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, s.data() + i, s.size() - i);
+    const std::uint64_t w = PaddedWord(s.data() + i, s.size() - i);
     h = (h ^ NoCaseFoldWord(w)) * 0x9E3779B97F4A7C15ULL;
     h ^= h >> 29;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -341,6 +342,37 @@ TEST(MemberTables, NamesOfEveryLengthCompareAsTheirBytesFolded) {
     ASSERT_TRUE(EqualsNoCase(std::string_view(padded).substr(2), base));
   }
   EXPECT_GT(compared, 5000);
+}
+
+// The hash of a name is the one it has always been (the order of a map
+// keyed by it shows): each eight bytes lowered, the last ones padded with
+// zeros, mixed in order; for texts of every length to 40, read from
+// anywhere in a longer text, with bytes outside ASCII.
+TEST(MemberTables, NamesHashAsTheirLoweredWordsPaddedWithZeros) {
+  const auto rule = [](std::string_view s) {
+    std::uint64_t h = 1469598103934665603ULL ^ s.size();
+    for (std::size_t at = 0; at < s.size(); at += 8) {
+      std::uint64_t w = 0;
+      for (std::size_t k = 0; k < 8 && at + k < s.size(); ++k) {
+        unsigned char c = static_cast<unsigned char>(s[at + k]);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+        w |= std::uint64_t{c} << (8 * k);
+      }
+      h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+      h ^= h >> 29;
+    }
+    return static_cast<std::size_t>(h);
+  };
+  const std::string letters = "xGetClassItem\xC3\xA9Z@[`{az09\xFF\x01 ParentItemClass";
+  const NoCaseHash hash;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t from = 0; from < 3; ++from) {
+      std::string text;
+      for (std::size_t i = 0; i < length + from + 3; ++i) text += letters[(i * 5 + length) % letters.size()];
+      const std::string_view name = std::string_view(text).substr(from, length);
+      ASSERT_EQ(hash(name), rule(name)) << name;
+    }
+  }
 }
 
 // Names are matched without regard to ASCII case, and to nothing else: a
