@@ -10,6 +10,7 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/control.h"
@@ -116,7 +117,7 @@ std::vector<Variant> ItemCommandBar::FindControls(const std::vector<std::string>
   auto tagOf = [](const Variant& control) -> std::optional<std::string> {
     return ValueOr(
         [&]() -> std::optional<std::string> {
-          if (auto* own = dynamic_cast<office::CommandBarControl*>(control.AsObject().get())) return own->Tag();
+          if (auto* own = ObjectCast<office::CommandBarControl>(control.AsObject().get())) return own->Tag();
           return GetMember(control, "Tag").ToString();
         },
         std::nullopt);

@@ -4,6 +4,7 @@
 
 #include "addin/commands/button_click.h"
 #include "platform/automation/error.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/control.h"
@@ -57,8 +58,7 @@ bool CommandBarButton::Answers(runtime::WrapperMember member) const {
 void CommandBarButton::SetObject(const Variant& object) {
   click_ = Connection();
   button_ = object.HoldsObject() ? object : Variant::Nothing();
-  auto control = button_.HoldsObject() ? std::dynamic_pointer_cast<office::CommandBarControl>(button_.AsObject())
-                                       : nullptr;
+  auto* control = button_.HoldsObject() ? ObjectCast<office::CommandBarControl>(button_.AsObject().get()) : nullptr;
   if (!control) return;
   // The wrapper is kept by its owner's Controls (or its builder); the sink
   // refers to it without keeping it alive.

@@ -10,6 +10,7 @@
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/button.h"
@@ -24,7 +25,7 @@ namespace {
 // in C++, as the names would read them. Every item window's routing and bars
 // scan the explorer's and the window's holders this way.
 Collection* HeldCollection(const Variant& controls) {
-  return controls.HoldsObject() ? dynamic_cast<Collection*>(controls.AsObject().get()) : nullptr;
+  return controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr;
 }
 
 // The holder's Count, or nothing when it cannot be read.
@@ -86,7 +87,7 @@ class HolderType {
 // The Tag of a wrapper's control. A bar control is asked in C++, not by
 // name: the window's "Related" list is looked up this way at every click.
 std::string ControlTag(const Variant& control) {
-  if (auto* bar = control.HoldsObject() ? dynamic_cast<office::CommandBarControl*>(control.AsObject().get()) : nullptr) {
+  if (auto* bar = control.HoldsObject() ? ObjectCast<office::CommandBarControl>(control.AsObject().get()) : nullptr) {
     return bar->Tag();
   }
   return GetMember(control, "Tag").ToString();
@@ -101,7 +102,7 @@ const office::CommandBarControl* BarControlOf(const Variant& control) {
   Object* object = control.AsObject().get();
   if (typeid(*object) == typeid(office::CommandBarButton)) return static_cast<office::CommandBarButton*>(object);
   if (typeid(*object) == typeid(office::CommandBarComboBox)) return static_cast<office::CommandBarComboBox*>(object);
-  return dynamic_cast<office::CommandBarControl*>(object);
+  return ObjectCast<office::CommandBarControl>(object);
 }
 
 // Whether a wrapper's control has exactly that Tag: a bar control's Tag is
@@ -150,6 +151,35 @@ Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type,
   const HolderType holderType(type);
   const std::string wanted = vb::LCase(tag);
   const std::string bare = vb::LCase(fieldPrefix.empty() ? tag : vb::Replace(tag, fieldPrefix, ""));
+  // The add-in's own holders are read in place, and a bar control's Tag
+  // compared where it is held: every item window's routing looks for the
+  // explorer's switch button among the explorer's sixty-odd wrappers this
+  // way, and each member was fetched through Item, its Tag copied out and
+  // its control asked for twice.
+  if (const Collection* held = HeldCollection(controls)) {
+    for (std::int32_t i = 1; count && i <= *count; ++i) {
+      Variant found = Variant::Nothing();
+      Try([&] {
+        // A place the collection no longer has is passed over, as Item's
+        // error was.
+        if (i > held->Count()) return;
+        const Variant member = held->At(static_cast<std::size_t>(i - 1));
+        if (!holderType.Matches(member)) return;
+        auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
+        if (!face) return;
+        Variant control = face->ClassItem();
+        if (const office::CommandBarControl* bar = BarControlOf(control)) {
+          const std::string_view text = bar->TagView();
+          if (LowersTo(text, wanted) || LowersTo(text, bare)) found = std::move(control);
+          return;
+        }
+        const std::string text = ControlTag(control);
+        if (LowersTo(text, wanted) || LowersTo(text, bare)) found = std::move(control);
+      });
+      if (found.HoldsObject()) return found;
+    }
+    return Variant::Nothing();
+  }
   for (std::int32_t i = 1; count && i <= *count; ++i) {
     Variant found = Variant::Nothing();
     Try([&] {

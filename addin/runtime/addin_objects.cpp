@@ -124,7 +124,7 @@ void JoinOwnerControls(const Variant& owner, const Variant& wrapper) {
   auto* face = AsAddinObject<WrapperFace>(owner);
   const Variant controls =
       face && face->Answers(WrapperMember::Controls) ? face->Controls() : GetMember(owner, "Controls");
-  if (auto* held = controls.HoldsObject() ? dynamic_cast<Collection*>(controls.AsObject().get()) : nullptr) {
+  if (auto* held = controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr) {
     held->Add(wrapper);
     return;
   }

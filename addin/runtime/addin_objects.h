@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/variant.h"
 
 namespace qv::runtime {
@@ -34,10 +35,12 @@ namespace qv::runtime {
 // The one conversion: the face of the object the value holds, or nullptr
 // when the value holds no object, Nothing, or an object without that face.
 // The pointer lives as long as the object; the caller keeps the Variant.
+// Asked a few hundred times an item window, of the same few classes: the
+// cast remembers the last classes' answers (ObjectCast).
 template <class Face>
 Face* AsAddinObject(const Variant& value) {
   if (!value.HoldsObject()) return nullptr;
-  return dynamic_cast<Face*>(value.AsObject().get());
+  return ObjectCast<Face>(value.AsObject().get());
 }
 
 // The same conversion for a caller whose step fails as the by-name call it

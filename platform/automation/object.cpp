@@ -1,5 +1,6 @@
 #include "platform/automation/object.h"
 
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,54 @@ std::uint64_t NoCaseFoldWord(std::uint64_t w) {
   const std::uint64_t upper = fromA & ~pastZ & ~w & kHigh;
   return w | (upper >> 2);
 }
+
+// A text of one to seven bytes as one word: four or more read as two
+// halves that may overlap, fewer as its first, middle and last bytes.
+// Every byte lands in the word at a place that depends only on the length,
+// so two texts of one length give words equal byte for byte exactly when
+// the texts are, folded or not.
+std::uint64_t ShortWord(const char* p, std::size_t n) {
+  if (n >= 4) {
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    return low | (std::uint64_t{high} << 32);
+  }
+  return std::uint64_t{static_cast<unsigned char>(p[0])} |
+         (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+         (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+}
+
+// One to seven bytes as the word a copy of them into a zeroed word gives,
+// without the copy's call: two loads that may overlap, each byte landing
+// at its own place (an overlapped byte twice, the same at the same place).
+// Every member name is hashed at every by-name call, and most end in such
+// a rest.
+std::uint64_t PaddedWord(const char* p, std::size_t n) {
+  if constexpr (std::endian::native != std::endian::little) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+  }
+  if (n >= 4) {
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    return low | (std::uint64_t{high} << (8 * (n - 4)));
+  }
+  if (n >= 2) {
+    std::uint16_t low;
+    std::uint16_t high;
+    std::memcpy(&low, p, 2);
+    std::memcpy(&high, p + n - 2, 2);
+    return low | (std::uint64_t{high} << (8 * (n - 2)));
+  }
+  return static_cast<unsigned char>(p[0]);
+}
+
+bool SameWordsNoCase(std::uint64_t a, std::uint64_t b) { return a == b || NoCaseFoldWord(a) == NoCaseFoldWord(b); }
 }  // namespace
 
 std::size_t NoCaseHash::operator()(std::string_view s) const {
@@ -37,8 +86,7 @@ std::size_t NoCaseHash::operator()(std::string_view s) const {
     h ^= h >> 29;
   }
   if (i < s.size()) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, s.data() + i, s.size() - i);
+    const std::uint64_t w = PaddedWord(s.data() + i, s.size() - i);
     h = (h ^ NoCaseFoldWord(w)) * 0x9E3779B97F4A7C15ULL;
     h ^= h >> 29;
   }
@@ -91,21 +139,27 @@ std::size_t NoCaseKeyHash(std::string_view s) {
 bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n == 0) return true;
   // A word at a time, as the hash reads them: keys of a few hundred
   // characters (entry IDs as hex) are compared at every lookup that finds.
+  // The rest, and a name shorter than a word (most member names, compared
+  // at every by-name call), is one more word, not a byte at a time.
+  if (n < 8) return SameWordsNoCase(ShortWord(a.data(), n), ShortWord(b.data(), n));
+  std::uint64_t wa;
+  std::uint64_t wb;
   std::size_t i = 0;
-  for (; i + 8 <= a.size(); i += 8) {
-    std::uint64_t wa;
-    std::uint64_t wb;
+  for (; i + 8 <= n; i += 8) {
     std::memcpy(&wa, a.data() + i, 8);
     std::memcpy(&wb, b.data() + i, 8);
-    if (wa != wb && NoCaseFoldWord(wa) != NoCaseFoldWord(wb)) return false;
+    if (!SameWordsNoCase(wa, wb)) return false;
   }
-  for (; i < a.size(); ++i) {
-    if (NoCaseFoldByte(static_cast<unsigned char>(a[i])) != NoCaseFoldByte(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
+  if (i == n) return true;
+  // The last eight bytes, overlapping the ones already compared.
+  std::memcpy(&wa, a.data() + n - 8, 8);
+  std::memcpy(&wb, b.data() + n - 8, 8);
+  return SameWordsNoCase(wa, wb);
 }
 
 std::string LowerAscii(std::string_view s) {

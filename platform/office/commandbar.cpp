@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/automation/object_cast.h"
 #include "platform/office/args.h"
 #include "platform/office/builtin_layout.h"
 #include "platform/office/button.h"
@@ -42,7 +43,7 @@ ControlPtr FindInBar(const CommandBar& bar, const FindCriteria& criteria) {
   for (const auto& c : bar.Items()) {
     if (criteria.Matches(*c)) return c;
     if (criteria.recursive) {
-      if (auto popup = std::dynamic_pointer_cast<CommandBarPopup>(c)) {
+      if (auto* popup = ObjectCast<CommandBarPopup>(c.get())) {
         if (auto found = FindInBar(*popup->Bar(), criteria)) return found;
       }
     }
@@ -54,7 +55,7 @@ void FindAllIn(const CommandBar& bar, const FindCriteria& criteria, std::vector<
   for (const auto& c : bar.Items()) {
     if (criteria.Matches(*c)) out.push_back(c);
     if (criteria.recursive) {
-      if (auto popup = std::dynamic_pointer_cast<CommandBarPopup>(c)) FindAllIn(*popup->Bar(), criteria, out);
+      if (auto* popup = ObjectCast<CommandBarPopup>(c.get())) FindAllIn(*popup->Bar(), criteria, out);
     }
   }
 }

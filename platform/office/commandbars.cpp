@@ -1,5 +1,6 @@
 #include "platform/office/commandbars.h"
 
+#include "platform/automation/object_cast.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/args.h"
 #include "platform/office/controls.h"
@@ -15,7 +16,7 @@ namespace {
 // The bars of the built-in menus on `bar`, depth first.
 void MenuBars(const CommandBar& bar, std::vector<BarPtr>& out) {
   for (const auto& c : bar.Items()) {
-    auto popup = std::dynamic_pointer_cast<CommandBarPopup>(c);
+    auto* popup = ObjectCast<CommandBarPopup>(c.get());
     if (!popup) continue;
     auto inner = popup->Bar();
     if (inner->BuiltIn()) out.push_back(inner);
@@ -28,7 +29,7 @@ void MenuBars(const CommandBar& bar, std::vector<BarPtr>& out) {
 // its menus.
 BarPtr FindMenuBar(const CommandBar& bar, const std::string& folded) {
   for (const auto& c : bar.Items()) {
-    auto popup = std::dynamic_pointer_cast<CommandBarPopup>(c);
+    auto* popup = ObjectCast<CommandBarPopup>(c.get());
     if (!popup) continue;
     auto inner = popup->Bar();
     if (inner->BuiltIn() && vb::FoldCase(inner->Name()) == folded) return inner;

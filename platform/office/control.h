@@ -54,6 +54,12 @@ class CommandBarControl : public Object {
   // Whether the Tag is `tag`, without copying it; false for a control that
   // is gone, which answers no Tag.
   bool TagIs(std::string_view tag) const { return !dead_ && tag_ == tag; }
+  // The Tag where it is held, for a comparison that needs no copy; raises
+  // as Tag does for a control that is gone.
+  std::string_view TagView() const {
+    Check("Tag");
+    return tag_;
+  }
   std::string TooltipText() const;
   void SetTooltipText(std::string text);
   std::string DescriptionText() const;

@@ -242,6 +242,82 @@ TEST_F(FormControlLookupTest, ByTagAndTypeReadsEachKindOfBarControlsTagAsItIs) {
   }
 }
 
+// The bar's own controls have their Tag compared where it is held: in any
+// case, with or without the field prefix, outside ASCII, a control that is
+// gone passed over; the same answers as a holder read by name and as the
+// rule written out.
+TEST_F(FormControlLookupTest, ByTypeAndTagComparesEachKindOfBarControlsTagInAnyCase) {
+  auto bar = [](std::shared_ptr<office::CommandBarControl> control, const std::string& tag) {
+    control->SetTag(tag);
+    return Variant(ObjectPtr(std::move(control)));
+  };
+  const Variant gone = bar(std::make_shared<office::CommandBarButton>(), "Switch Quorvel Folders");
+  std::dynamic_pointer_cast<office::CommandBarControl>(gone.AsObject())->Delete();
+  const std::vector<Variant> members = {
+      Wrap("clsCommandBarButton", gone),
+      Wrap("clsCommandBarButton", bar(std::make_shared<office::CommandBarButton>(), "Open")),
+      Wrap("clsCommandBarButton", bar(std::make_shared<office::CommandBarButton>(), "SWITCH quorvel FOLDERS")),
+      Wrap("clsCommandBarComboBox",
+           bar(std::make_shared<office::CommandBarComboBox>(office::mso::ControlDropdown), "qvRecent")),
+      Wrap("clsCommandBarPopup", bar(std::make_shared<office::CommandBarPopup>(), "\xC3\x84nderung")),
+      Wrap("clsCommandBarButton", bar(std::make_shared<office::CommandBarButton>(), "Switch Quorvel Folders")),
+      Wrap("clsCommandBarButton", bar(std::make_shared<office::CommandBarButton>(), "")),
+  };
+  for (const Variant& member : members) controls->Add(member);
+  auto byName = FakeObject::Make("Controls");
+  byName->WithGetter("Count", [this](Args&) { return Variant::Long(controls->Count()); });
+  byName->WithGetter("Item", [this](Args& a) { return controls->Item(a.at(0)); });
+  const Variant readByName{ObjectPtr(byName)};
+  // The rule written out: the first wrapper of the type whose control's
+  // Tag, lower-cased, is the tag or the tag without the prefix, lower-cased.
+  const auto rule = [&](const std::string& type, const std::string& tag) -> Variant {
+    const std::string wanted = vb::LCase(tag);
+    const std::string bare = vb::LCase(vb::Replace(tag, "qv", ""));
+    for (const Variant& member : members) {
+      if (!vb::Like(vb::LCase(TypeNameOf(member)), "*" + vb::LCase(type) + "*")) continue;
+      const Variant control = GetMember(member, "GetClassItem");
+      const std::string held =
+          vb::LCase(ValueOr([&] { return GetMember(control, "Tag").ToString(); }, std::string("\x01")));
+      if (held == wanted || held == bare) return control;
+    }
+    return Variant::Nothing();
+  };
+  const auto same = [](const Variant& a, const Variant& b) {
+    return a.HoldsObject() == b.HoldsObject() && (!a.HoldsObject() || a.AsObject() == b.AsObject());
+  };
+  struct Case {
+    const char* type;
+    const char* tag;
+    int expected;  // index into members; -1 none
+  };
+  const std::vector<Case> cases = {
+      {"clsCommandBarButton", "Switch Quorvel Folders", 2},  // the gone one passed over
+      {"clsCommandBarButton", "switch quorvel folders", 2},
+      {"clsCommandBarButton", "Switch Quorvel", -1},
+      {"clsCommandBarButton", "open", 1},
+      {"clsCommandBarButton", "Open ", -1},
+      {"clsCommandBarComboBox", "qvRecent", 3},
+      {"clsCommandBarComboBox", "RECENT", -1},  // the prefix is not taken out of the control's Tag
+      {"clsCommandBarComboBox", "QVRECENT", 3},
+      {"combobox", "qvqvRecent", -1},
+      {"clsCommandBarButton", "qvOpen", 1},  // the prefix taken out of the tag asked
+      {"clsCommandBarButton", "qvRecent", -1},
+      {"clsCommandBarPopup", "\xC3\xA4NDERUNG", 4},
+      {"clsCommandBarPopup", "\xC3\xA4nderun", -1},
+      {"CommandBar", "", 6},
+      {"clsCommandBarButton", "qv", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " / " + c.tag);
+    const Variant found = GetControlByTypeAndTag(Held(), c.type, c.tag, "qv");
+    const Variant expected =
+        c.expected < 0 ? Variant::Nothing() : GetMember(members[static_cast<std::size_t>(c.expected)], "GetClassItem");
+    EXPECT_TRUE(same(found, expected));
+    EXPECT_TRUE(same(found, GetControlByTypeAndTag(readByName, c.type, c.tag, "qv")));
+    EXPECT_TRUE(same(found, rule(c.type, c.tag)));
+  }
+}
+
 // The add-in's holders are collections, read in C++; any other holder is
 // read by name. Both find the same member for every tag and type.
 TEST_F(FormControlLookupTest, ByTagAndTypeAnswersAlikeFromACollectionAndFromAHolderReadByName) {

@@ -2,6 +2,8 @@
 // state, argument checks, redefinition and inheritance.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -296,6 +298,81 @@ TEST(MemberLookup, DynamicMembersAreAPropertyWithNothingToCall) {
   EXPECT_FALSE(m.let);
   EXPECT_FALSE(m.set);
   EXPECT_EQ(m.byRef, 0u);
+}
+
+// Texts are compared a word at a time, a short text or the rest of a long
+// one as a word too: at every length, a byte changed at any place (to its
+// other case, to the byte 0x20 away that is no letter, to one outside
+// ASCII) answers as the rule written out byte by byte.
+TEST(MemberTables, NamesOfEveryLengthCompareAsTheirBytesFolded) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  const auto rule = [&](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+  };
+  const std::string letters = "GetClassItemParentItemClassZ@[`{az0\xC3\xA9";
+  int compared = 0;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string base;
+    for (std::size_t i = 0; i < length; ++i) base += letters[(i * 7 + length) % letters.size()];
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char other : {static_cast<char>(base[at] ^ 0x20), static_cast<char>(base[at] ^ 0x01), '\xC9', 'A',
+                               'a', '@', '`'}) {
+        std::string changed = base;
+        changed[at] = other;
+        SCOPED_TRACE(base + " / " + changed);
+        ASSERT_EQ(EqualsNoCase(base, changed), rule(base, changed));
+        ASSERT_EQ(EqualsNoCase(changed, base), rule(changed, base));
+        ++compared;
+      }
+      // Every letter of the text in the other case from here on.
+      std::string upper = base;
+      for (std::size_t i = at; i < length; ++i) {
+        if (std::isalpha(static_cast<unsigned char>(upper[i]))) upper[i] = static_cast<char>(upper[i] ^ 0x20);
+      }
+      ASSERT_EQ(EqualsNoCase(base, upper), rule(base, upper)) << base << " / " << upper;
+    }
+    ASSERT_TRUE(EqualsNoCase(base, base));
+    ASSERT_FALSE(EqualsNoCase(base, base + "a"));
+    // The same bytes seen from further on in a longer text.
+    const std::string padded = "xx" + base;
+    ASSERT_TRUE(EqualsNoCase(std::string_view(padded).substr(2), base));
+  }
+  EXPECT_GT(compared, 5000);
+}
+
+// The hash of a name is the one it has always been (the order of a map
+// keyed by it shows): each eight bytes lowered, the last ones padded with
+// zeros, mixed in order; for texts of every length to 40, read from
+// anywhere in a longer text, with bytes outside ASCII.
+TEST(MemberTables, NamesHashAsTheirLoweredWordsPaddedWithZeros) {
+  const auto rule = [](std::string_view s) {
+    std::uint64_t h = 1469598103934665603ULL ^ s.size();
+    for (std::size_t at = 0; at < s.size(); at += 8) {
+      std::uint64_t w = 0;
+      for (std::size_t k = 0; k < 8 && at + k < s.size(); ++k) {
+        unsigned char c = static_cast<unsigned char>(s[at + k]);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+        w |= std::uint64_t{c} << (8 * k);
+      }
+      h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+      h ^= h >> 29;
+    }
+    return static_cast<std::size_t>(h);
+  };
+  const std::string letters = "xGetClassItem\xC3\xA9Z@[`{az09\xFF\x01 ParentItemClass";
+  const NoCaseHash hash;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t from = 0; from < 3; ++from) {
+      std::string text;
+      for (std::size_t i = 0; i < length + from + 3; ++i) text += letters[(i * 5 + length) % letters.size()];
+      const std::string_view name = std::string_view(text).substr(from, length);
+      ASSERT_EQ(hash(name), rule(name)) << name;
+    }
+  }
 }
 
 // Names are matched without regard to ASCII case, and to nothing else: a
