@@ -22,6 +22,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
+#include "platform/outlook/filter.h"
 #include "platform/outlook/links.h"
 #include "platform/windows/message_box.h"
 
@@ -60,18 +61,6 @@ bool ResolutionIsOneAddress(const std::string& text) {
   return exchange || text.find('@') != std::string::npos;
 }
 
-// A value in a filter: between apostrophes, each of its own doubled, so the
-// text can only ever be a value (o'neil@example.com stays one address).
-std::string ResolutionQuoted(const std::string& value) {
-  std::string out = "'";
-  for (const char c : value) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  out += '\'';
-  return out;
-}
-
 std::string ResolutionText(const Variant& object, const char* member) {
   return ValueOr([&] { return GetMember(object, member).ToString(); }, std::string());
 }
@@ -99,23 +88,27 @@ struct ResolutionTerms {
   }
   std::string Filter(std::size_t field) const {
     std::string out;
-    for (const auto& [name, value] : texts[field]) {
-      if (!out.empty()) out += " OR ";
-      out += "[";
-      out += kResolutionFields[name];
-      out += "] = " + ResolutionQuoted(value);
-    }
+    AppendFilter(out, field);
     return out;
   }
   std::string Joined() const {
     std::string out;
-    for (std::size_t f = 0; f < texts.size(); ++f) {
-      const std::string one = Filter(f);
-      if (one.empty()) continue;
-      if (!out.empty()) out += " OR ";
-      out += one;
-    }
+    for (std::size_t f = 0; f < texts.size(); ++f) AppendFilter(out, f);
     return out;
+  }
+
+ private:
+  // Each value between apostrophes, each of its own doubled, so the text
+  // can only ever be a value (o'neil@example.com stays one address). The
+  // filter grows in one piece: a batch's filters hold a score of terms.
+  void AppendFilter(std::string& out, std::size_t field) const {
+    for (const auto& [name, value] : texts[field]) {
+      if (!out.empty()) out += " OR ";
+      out += '[';
+      out += kResolutionFields[name];
+      out += "] = ";
+      outlook::AppendQuoted(out, value);
+    }
   }
 };
 
