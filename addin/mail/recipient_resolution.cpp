@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addin/mail/mail_linking.h"
@@ -45,7 +46,16 @@ const std::array<const char*, 3> kResolutionFields{"Email1Address", "Email2Addre
 
 std::string ResolutionLower(const std::string& text) { return vb::LCase(text); }
 
-bool ResolutionIsExchange(const std::string& address) { return vb::Like(ResolutionLower(address), "*/cn*"); }
+// An Exchange path holds "/cn" in any letter case. No character but 'C'
+// and 'N' lowers to 'c' or 'n', so the bytes are compared as they stand:
+// each recipient's address is asked, without a lowered copy of it.
+bool ResolutionIsExchange(std::string_view address) {
+  for (std::size_t at = address.find('/'); at != std::string_view::npos && at + 2 < address.size();
+       at = address.find('/', at + 1)) {
+    if ((address[at + 1] | 0x20) == 'c' && (address[at + 2] | 0x20) == 'n') return true;
+  }
+  return false;
+}
 
 // One address as a sender writes it, or nothing to search for: a text with
 // blanks (outside an Exchange path), line breaks, several addresses or the
