@@ -504,7 +504,13 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
           n_.linking.AddPrimaryLinks(mail, f.item);
           return;
         }
-        n_.linking.AddLink(mail, f.item);
+        // Just looked for among the ids the mail's links store: the linking
+        // need not look again (each look opened the contact's safe item).
+        if (f.entryId.empty()) {
+          n_.linking.AddLink(mail, f.item);
+        } else {
+          n_.linking.AddLinkNotLinked(mail, f.item);
+        }
         if (counted.insert(f.entryId).second) ++made;
         if (!f.entryId.empty() && linkCount() == knownCount + 1) {
           linkedIds.insert(f.entryId);
