@@ -16,6 +16,9 @@ class ItemLinking {
   // modQuorvel.AddLink(target, source): `source` (a contact) becomes a link
   // of `target` (an item, or the wrapper it is open in). Nothing is saved.
   virtual void AddLink(const Variant& target, const Variant& source) = 0;
+  // AddLink for a source the caller has just looked for among the ids the
+  // target's links store and not found, so that it is not looked for again.
+  virtual void AddLinkNotLinked(const Variant& target, const Variant& source) { AddLink(target, source); }
   // ClientObject.AddPrimaryLinks(target, source): `target` links every
   // primary item of `source`.
   virtual void AddPrimaryLinks(const Variant& target, const Variant& source) = 0;

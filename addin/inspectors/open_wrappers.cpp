@@ -20,7 +20,9 @@ Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryI
     if (runtime::WrapperClassItem(wrapper).HoldsObject()) return wrapper;
     open.Remove(Variant(entryId));
   }
-  if (entryIdOnly) return Variant::Nothing();
+  // With no window open there is no wrapper to find by search key: the key
+  // is not read (a mail's links ask for its wrapper at every link).
+  if (entryIdOnly || open.Count() == 0) return Variant::Nothing();
 
   // A search key that cannot be read is none.
   auto searchKeyOf = [&identity](const Variant& of) {

@@ -68,7 +68,13 @@ class LinkingWrapperStandsBack {
 
 }  // namespace
 
-LinkUpdate ContactLinking::AddLink(const Variant& target, const Variant& source) {
+LinkUpdate ContactLinking::AddLink(const Variant& target, const Variant& source) { return Add(target, source, true); }
+
+LinkUpdate ContactLinking::AddLinkNotLinked(const Variant& target, const Variant& source) {
+  return Add(target, source, false);
+}
+
+LinkUpdate ContactLinking::Add(const Variant& target, const Variant& source, bool askLinked) {
   modQVL::TraceScope trace(n_.tracer, "modQuorvel", "AddLink");
   LinkingSourceHeld held(source_);
   if (!target.HoldsObject() || !source.HoldsObject()) return LinkUpdate::Unchanged;
@@ -76,7 +82,11 @@ LinkUpdate ContactLinking::AddLink(const Variant& target, const Variant& source)
   if (!Try([&] { item = LinkingItemOf(target); }) || !item.HoldsObject()) return LinkUpdate::Unchanged;
   bool contact = false;
   Try([&] { contact = vb::Like(GetMember(source, "MessageClass").ToString(), "IPM.Contact*"); });
-  if (!contact || n_.records.LinkExistsByID(item, source)) return LinkUpdate::Unchanged;
+  if (!contact) return LinkUpdate::Unchanged;
+  // The caller's look at the stored ids answers for the client's links; a
+  // contact-type target's links are its rows, which only the records read.
+  if (!askLinked) askLinked = vb::Like(LinkingTypeName(item), "Contact*");
+  if (askLinked && n_.records.LinkExistsByID(item, source)) return LinkUpdate::Unchanged;
   source_ = source;
   return LinkInto(item, source);
 }

@@ -52,6 +52,11 @@ class ContactLinking {
   // contact-type target (StoredLinksUnreadable: nothing was linked), Changed
   // for another target once the link is made, else Unchanged.
   LinkUpdate AddLink(const Variant& target, const Variant& source);
+  // AddLink for a source the caller has just looked for among the ids the
+  // target's links store (EntryID against EntryID) and not found: a target
+  // that is no contact-type item is not asked again. A contact-type target,
+  // whose links are its rows, is asked as by AddLink.
+  LinkUpdate AddLinkNotLinked(const Variant& target, const Variant& source);
 
   // The item AddLink is linking, from just before it touches the target's
   // links until it returns; Nothing at all other times.
@@ -71,6 +76,7 @@ class ContactLinking {
   void UsePrimaryLinks(PrimaryLinker* primary) { primary_ = primary; }
 
  private:
+  LinkUpdate Add(const Variant& target, const Variant& source, bool askLinked);
   LinkUpdate LinkInto(const Variant& item, const Variant& source);
   void TakeBackOutlookLink(const Variant& item, const Variant& source, std::int32_t countBefore);
 

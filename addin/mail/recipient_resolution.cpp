@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addin/mail/mail_linking.h"
@@ -22,6 +23,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
+#include "platform/outlook/filter.h"
 #include "platform/outlook/links.h"
 #include "platform/windows/message_box.h"
 
@@ -44,7 +46,16 @@ const std::array<const char*, 3> kResolutionFields{"Email1Address", "Email2Addre
 
 std::string ResolutionLower(const std::string& text) { return vb::LCase(text); }
 
-bool ResolutionIsExchange(const std::string& address) { return vb::Like(ResolutionLower(address), "*/cn*"); }
+// An Exchange path holds "/cn" in any letter case. No character but 'C'
+// and 'N' lowers to 'c' or 'n', so the bytes are compared as they stand:
+// each recipient's address is asked, without a lowered copy of it.
+bool ResolutionIsExchange(std::string_view address) {
+  for (std::size_t at = address.find('/'); at != std::string_view::npos && at + 2 < address.size();
+       at = address.find('/', at + 1)) {
+    if ((address[at + 1] | 0x20) == 'c' && (address[at + 2] | 0x20) == 'n') return true;
+  }
+  return false;
+}
 
 // One address as a sender writes it, or nothing to search for: a text with
 // blanks (outside an Exchange path), line breaks, several addresses or the
@@ -58,18 +69,6 @@ bool ResolutionIsOneAddress(const std::string& text) {
     if (c == ',' || c == ';' || c == '<' || c == '>' || c == '"' || c == '[' || c == ']') return false;
   }
   return exchange || text.find('@') != std::string::npos;
-}
-
-// A value in a filter: between apostrophes, each of its own doubled, so the
-// text can only ever be a value (o'neil@example.com stays one address).
-std::string ResolutionQuoted(const std::string& value) {
-  std::string out = "'";
-  for (const char c : value) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  out += '\'';
-  return out;
 }
 
 std::string ResolutionText(const Variant& object, const char* member) {
@@ -99,23 +98,27 @@ struct ResolutionTerms {
   }
   std::string Filter(std::size_t field) const {
     std::string out;
-    for (const auto& [name, value] : texts[field]) {
-      if (!out.empty()) out += " OR ";
-      out += "[";
-      out += kResolutionFields[name];
-      out += "] = " + ResolutionQuoted(value);
-    }
+    AppendFilter(out, field);
     return out;
   }
   std::string Joined() const {
     std::string out;
-    for (std::size_t f = 0; f < texts.size(); ++f) {
-      const std::string one = Filter(f);
-      if (one.empty()) continue;
-      if (!out.empty()) out += " OR ";
-      out += one;
-    }
+    for (std::size_t f = 0; f < texts.size(); ++f) AppendFilter(out, f);
     return out;
+  }
+
+ private:
+  // Each value between apostrophes, each of its own doubled, so the text
+  // can only ever be a value (o'neil@example.com stays one address). The
+  // filter grows in one piece: a batch's filters hold a score of terms.
+  void AppendFilter(std::string& out, std::size_t field) const {
+    for (const auto& [name, value] : texts[field]) {
+      if (!out.empty()) out += " OR ";
+      out += '[';
+      out += kResolutionFields[name];
+      out += "] = ";
+      outlook::AppendQuoted(out, value);
+    }
   }
 };
 
@@ -501,7 +504,13 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
           n_.linking.AddPrimaryLinks(mail, f.item);
           return;
         }
-        n_.linking.AddLink(mail, f.item);
+        // Just looked for among the ids the mail's links store: the linking
+        // need not look again (each look opened the contact's safe item).
+        if (f.entryId.empty()) {
+          n_.linking.AddLink(mail, f.item);
+        } else {
+          n_.linking.AddLinkNotLinked(mail, f.item);
+        }
         if (counted.insert(f.entryId).second) ++made;
         if (!f.entryId.empty() && linkCount() == knownCount + 1) {
           linkedIds.insert(f.entryId);

@@ -28,6 +28,9 @@ class SessionItemLinking : public inspectors::ItemLinking {
   SessionItemLinking(links::ContactLinking& linking, links::LinkRecords& records)
       : linking_(linking), records_(records) {}
   void AddLink(const Variant& target, const Variant& source) override { linking_.AddLink(target, source); }
+  void AddLinkNotLinked(const Variant& target, const Variant& source) override {
+    linking_.AddLinkNotLinked(target, source);
+  }
   void AddPrimaryLinks(const Variant& target, const Variant& source) override {
     linking_.AddPrimaryLinks(target, source);
   }

@@ -67,12 +67,20 @@ std::string UserSmtpAddress::GetUserSMTPAddress() {
   const bool haveUser = user.IsObject() && !user.IsNothing();
   const std::string type = haveUser ? UserAddressText(user, "Type") : std::string();
   auto proxyScan = [&] { return PrimaryProxyAddress(UserAddressField(user, kUserProxyAddressesTag)); };
+  // The directory's Internet address of the user, read once a call: an
+  // Exchange user whose address is no usable one is asked it again below,
+  // and each read goes to the address entry.
+  std::optional<std::string> smtpField;
+  auto userSmtpField = [&]() -> const std::string& {
+    if (!smtpField) smtpField = UserAddressFieldText(user, kUserSmtpAddressTag);
+    return *smtpField;
+  };
 
   // The current user as the directory knows it.
   std::string result;
   if (haveUser) {
     if (type == "EX") {
-      result = UserAddressFieldText(user, kUserSmtpAddressTag);
+      result = userSmtpField();
       if (result.empty()) result = proxyScan();
     } else {
       result = UserAddressText(user, "Address");
@@ -103,12 +111,12 @@ std::string UserSmtpAddress::GetUserSMTPAddress() {
     readRemembered();
     if (isRememberedUser()) result = rememberedSmtp;
     if (result.empty()) {
-      result = UserAddressFieldText(user, kUserSmtpAddressTag);
+      result = userSmtpField();
       scanProxies = result.empty();
     }
     settled = !scanProxies;
   } else {
-    result = type == "SMTP" ? UserAddressText(user, "Address") : UserAddressFieldText(user, kUserSmtpAddressTag);
+    result = type == "SMTP" ? UserAddressText(user, "Address") : userSmtpField();
     scanProxies = result.empty();
   }
   if (!settled) {

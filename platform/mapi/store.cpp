@@ -1192,10 +1192,15 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
     // Only a stored property has keys here: a property the message gains
     // has none to drop, and a look for them would walk every key of the
     // message (a mail's first links are a score of such properties).
+    // Keys of list entries are made of text alone (a text property, or a
+    // list of texts): the modification time and the change key, which
+    // change at every save, have none, and a look for them walked every key
+    // of the message twice a save.
     std::set<PropTag> storedKeyTags;
     for (const auto& [tag, value] : before) {
-      storedKeyTags.insert(WithType(tag, BaseType(TypeOf(tag))));
-      storedKeyTags.insert(ListEntryTag(tag));
+      const PropType base = BaseType(TypeOf(tag));
+      storedKeyTags.insert(WithType(tag, base));
+      if (base == PT_STRING8 || base == PT_UNICODE) storedKeyTags.insert(ListEntryTag(tag));
     }
     std::set<PropTag> keyTags;
     for (const std::vector<PropTag>* tags : {&gone, &added}) {

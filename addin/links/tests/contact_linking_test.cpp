@@ -144,6 +144,38 @@ TEST_F(ContactLinkingTest, NothingIsLinkedForAnotherSourceOrAPairLinkedAlready) 
   EXPECT_TRUE(linking.CurrentLinkSource().IsNothing());
 }
 
+// A caller that found the source absent from the target's stored ids links
+// it as AddLink does; a contact-type target, whose links are its rows, is
+// still asked, and another source is still refused.
+TEST_F(ContactLinkingTest, ALinkKnownAbsentIsMadeAsAnyLinkAndAContactTargetIsStillAsked) {
+  const Variant company = Contact("Acme");
+  const Variant asked = Of(SavedTask("Call"));
+  const Variant known = Of(SavedTask("Visit"));
+  keyFolders.aliasByFolderId[IdOf(DefaultFolder(outlook::olFolderContacts))] = "Companies";
+  keyFolders.aliasByFolderId[IdOf(DefaultFolder(outlook::olFolderTasks))] = "Tasks";
+  for (const Variant& task : {asked, known}) {
+    fields.WriteUserProperty(task, PrimarySearchKeyField("Company"), Variant(""));
+  }
+
+  EXPECT_EQ(linking.AddLink(asked, company), LinkUpdate::Changed);
+  EXPECT_EQ(linking.AddLinkNotLinked(known, company), LinkUpdate::Changed);
+
+  EXPECT_EQ(LinkedIds(known), LinkedIds(asked));
+  EXPECT_EQ(LinkedIds(known), std::vector<std::string>{IdOf(company)});
+  EXPECT_EQ(Text(known, PrimarySearchKeyField("Company")), Text(asked, PrimarySearchKeyField("Company")));
+  EXPECT_EQ(Text(known, PrimarySearchKeyField("Company")), identity.SearchKey(company));
+  EXPECT_EQ(linking.AddLinkNotLinked(known, Of(SavedTask("Other"))), LinkUpdate::Unchanged);
+  EXPECT_EQ(LinkedIds(known), std::vector<std::string>{IdOf(company)});
+
+  const Variant contact = Contact("Ann Lee");
+  ASSERT_EQ(linking.AddLink(contact, company), LinkUpdate::Changed);
+  const std::string stored = Text(contact, kLinksRecordsetField);
+  EXPECT_EQ(linking.AddLinkNotLinked(contact, company), LinkUpdate::Unchanged);
+  EXPECT_EQ(Text(contact, kLinksRecordsetField), stored);
+  EXPECT_EQ(records.LinkedEntryIDs(contact), std::vector<std::string>{IdOf(company)});
+  EXPECT_TRUE(linking.CurrentLinkSource().IsNothing());
+}
+
 TEST_F(ContactLinkingTest, AContactWhoseStoredLinksCannotBeReadIsNotLinked) {
   const Variant company = Contact("Acme");
   const Variant contact = Contact("Ann Lee");

@@ -448,6 +448,20 @@ TEST_P(ListEntryIndexTest, ASaveInStepsLeavesTheKeysAndRowsOfAWholeWrite) {
          m->Set(MakeTag(0x612A, PT_BINARY), V::Binary(bytes));
          m->SaveChanges();
        }},
+      {"a list made a number of the same id here, a list of lists made bytes by the other connection",
+       [&] {
+         m->Set(MakeTag(0x612B, PT_STRING8), V::String("k1;l1;"));
+         m->Set(MakeTag(0x612C, PT_MV_STRING8), V::MultiString({"l2;k2;", "l3"}));
+         m->SaveChanges();
+         m->DeleteProp(MakeTag(0x612B, PT_STRING8));
+         m->Set(MakeTag(0x612B, PT_LONG), V::Long(3));
+         m->SaveChanges();
+         MessagePtr o = other->MessageById(m->Id());
+         o->DeleteProp(MakeTag(0x612C, PT_MV_STRING8));
+         o->Set(MakeTag(0x612C, PT_BINARY), V::Binary(Bytes{1, 2, 3}));
+         o->SaveChanges();
+         m = store->MessageById(m->Id());
+       }},
       {"a number changed and a list given the id of a dropped one here",
        [&] {
          m->Set(kEntryCount, V::Long(21));
