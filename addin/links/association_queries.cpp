@@ -281,8 +281,9 @@ void AssociationQueries::SearchRelatedFolder(const RelatedSearchFolder& folder, 
         key = GetMember(candidate, "EntryID").ToString();
       } else if (cdo::Message* message = cdo::AsMessage(candidate)) {
         // A CDO message's ID is its stored message's entry id as hex: read
-        // through its type, without the call by name and its Variant.
-        key = mapi::ToHex(message->Msg()->EntryId());
+        // through its type, without the call by name and its Variant, as
+        // the message wrote it once.
+        key = message->Msg()->EntryIdHex();
       } else {
         key = GetMember(candidate, "ID").ToString();
       }

@@ -105,7 +105,7 @@ commands::RelatedItemsSession::ListedMessage RelatedListedOfStored(const Variant
   }
   const mapi::MessagePtr& stored = cdoMessage->Msg();
   listed.name = ListedName(*stored, cdoMessage, message);
-  listed.id = mapi::ToHex(stored->EntryId());
+  listed.id = stored->EntryIdHex();
   return listed;
 }
 

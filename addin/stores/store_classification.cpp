@@ -1,5 +1,7 @@
 #include "addin/stores/store_classification.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "addin/runtime/entry_ids.h"
@@ -11,6 +13,7 @@
 #include "addin/stores/value_cache.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/application.h"
 
 namespace qv::stores {
 
@@ -296,7 +299,15 @@ bool StoreClassification::IsPublicStore(const Variant& object) {
   }
   if (answer) {
     Try([&] {
-      Variant calendar = CallMember(NameSpaceOf(ctx_.objects), "GetDefaultFolder", {Variant::Long(kOlCalendar)});
+      const Variant nameSpace = NameSpaceOf(ctx_.objects);
+      // The user's Calendar, where there is one, lies in the default store:
+      // any other store cannot be its store. Opening it reads the default
+      // store (a read transaction of its own at every related list's
+      // click), so it is opened only for the default store itself, whose
+      // answer depends on whether it opens.
+      const std::optional<std::string> defaultStoreId = outlook::DefaultFoldersStoreId(nameSpace);
+      if (defaultStoreId && *defaultStoreId != storeId) return;
+      Variant calendar = CallMember(nameSpace, "GetDefaultFolder", {Variant::Long(kOlCalendar)});
       if (GetMember(calendar, "StoreID").ToString() == storeId) answer = false;
     });
   }

@@ -77,7 +77,9 @@ class StoreClassification {
   bool FolderRunActive() const { return runDepth_ > 0; }
   // ClientObject.IsPublicStore: the store's root is "IPM_SUBTREE" (kept in
   // the value cache under "IsPublicStore - <store ID>"), and it is not the
-  // store of the user's default Calendar (asked on every call).
+  // store of the user's default Calendar (asked on every call; the Calendar
+  // is opened only when the store is the profile's default store of the
+  // moment, the one store it can lie in).
   bool IsPublicStore(const Variant& object);
 
   // The store's owner as an Exchange alias, read from the X.500 address the

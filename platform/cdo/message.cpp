@@ -67,7 +67,7 @@ const MemberTable& Message::Members() const {
     text("Text", tags::PR_BODY);
     text("Type", tags::PR_MESSAGE_CLASS);
     text("ConversationTopic", tags::PR_CONVERSATION_TOPIC);
-    t.Property<Message>("ID", [](Message& m) { return Variant(mapi::ToHex(m.Msg()->EntryId())); });
+    t.Property<Message>("ID", [](Message& m) { return Variant(m.Msg()->EntryIdHex()); });
     t.Property<Message>("StoreID", [](Message& m) { return Variant(m.Msg()->GetStore()->EntryIdHex()); });
     t.Property<Message>("FolderID", [](Message& m) {
       auto parent = m.Msg()->Parent();

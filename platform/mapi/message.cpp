@@ -218,6 +218,11 @@ MessagePtr Message::New(StorePtr store, ObjectId folder, bool associated) {
   return m;
 }
 
+const std::string& Message::EntryIdHex() const {
+  if (entryIdHex_.empty() && !entryId_.empty()) entryIdHex_ = ToHex(entryId_);
+  return entryIdHex_;
+}
+
 MessagePtr Message::Load(StorePtr store, ObjectId id, bool deleted) {
   MessagePtr m = Read(std::move(store), id, deleted);
   if (!m) Fail(err::NOT_FOUND, "no such message");
@@ -233,7 +238,7 @@ MessagePtr Message::Read(StorePtr store, ObjectId id, bool deleted) {
     if (!kept->live && !deleted) return nullptr;
     m->folder_ = kept->folder;
     m->associated_ = kept->associated;
-    m->entryId_ = kept->entryId;
+    m->SetEntryId(kept->entryId);
     // A copy: what the caller then edits is its own.
     m->props_ = kept->props;
   } else {
@@ -249,7 +254,7 @@ MessagePtr Message::Read(StorePtr store, ObjectId id, bool deleted) {
     if (st.Int(4) != kMessageKind) Fail(err::NOT_FOUND, "no such message");
     m->folder_ = st.Int(0);
     m->associated_ = st.Int(1) != 0;
-    m->entryId_ = st.Blob(3);
+    m->SetEntryId(st.Blob(3));
     m->props_ = store->LoadProps(id);
     if (keep && store->AdmitsMessage(id, before)) {
       store->KeepMessage(id, KeptMessage{m->folder_, m->associated_, live, m->entryId_, m->props_});
@@ -792,7 +797,7 @@ void Message::SaveChanges(bool force, FailedSave failed) {
       self->ForgetStoredChildren();
       self->props_ = props;
       self->id_ = oldId;
-      self->entryId_ = oldEntryId;
+      self->SetEntryId(oldEntryId);
       self->loadedChangeKey_ = oldChangeKey;
       self->dirty_ = wasDirty || oldId == 0;
     });
@@ -800,7 +805,7 @@ void Message::SaveChanges(bool force, FailedSave failed) {
   // Only now does this object take on the saved state.
   props_ = std::move(staged);
   id_ = id;
-  entryId_ = entryId;
+  SetEntryId(std::move(entryId));
   loadedChangeKey_ = changeKey;
   dirty_ = false;
 }
@@ -834,7 +839,7 @@ void Message::Revert() {
   MessagePtr fresh = Load(store_, id_);
   props_ = fresh->props_;
   loadedChangeKey_ = fresh->loadedChangeKey_;
-  entryId_ = fresh->entryId_;
+  SetEntryId(fresh->entryId_);
   folder_ = fresh->folder_;
   recipients_.clear();
   attachments_.clear();
@@ -885,7 +890,7 @@ void Message::MoveTo(Folder& dest) {
     store_ = copy->store_;
     id_ = copy->id_;
     folder_ = copy->folder_;
-    entryId_ = copy->entryId_;
+    SetEntryId(copy->entryId_);
     loadedChangeKey_ = copy->loadedChangeKey_;
     props_ = copy->props_;
     recipients_.clear();
@@ -916,7 +921,7 @@ void Message::MoveTo(Folder& dest) {
   store_->Publish(ContentChange::Kind::Added, dest.Id(), id_);
   tx.Commit();
   folder_ = dest.Id();
-  entryId_ = newId;
+  SetEntryId(std::move(newId));
 }
 
 void Message::Delete(DeleteMode mode) {

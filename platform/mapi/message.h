@@ -99,6 +99,9 @@ class Message : public std::enable_shared_from_this<Message> {
   // Empty until first saved. Read in place: a related list asks each
   // match's ID twice a click, and a copy was an allocation each time.
   const Bytes& EntryId() const { return entryId_; }
+  // The entry ID as the hex text a CDO message's ID is, written once while
+  // the ID stays (a related list's search and its list ask it of each match).
+  const std::string& EntryIdHex() const;
   Bytes SearchKey() const;  // assigned on creation, kept by copies and moves
   Bytes ChangeKey() const;  // new on every save
 
@@ -212,6 +215,11 @@ class Message : public std::enable_shared_from_this<Message> {
   void ForgetStoredChildren();
   std::optional<PropValue> Computed(PropTag tag) const;
 
+  void SetEntryId(Bytes entryId) {
+    entryId_ = std::move(entryId);
+    entryIdHex_.clear();
+  }
+
   StorePtr store_;
   ObjectId id_ = 0;
   ObjectId folder_ = 0;
@@ -220,6 +228,8 @@ class Message : public std::enable_shared_from_this<Message> {
   bool childrenLoaded_ = false;
   PropMap props_;
   Bytes entryId_;
+  // EntryIdHex's text; empty until asked and again whenever the ID changes.
+  mutable std::string entryIdHex_;
   Bytes loadedChangeKey_;
   std::vector<PropMap> recipients_;
   // The recipient rows as read or last saved, in order.

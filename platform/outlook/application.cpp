@@ -288,6 +288,16 @@ std::shared_ptr<PropertyPages> NameSpace::ShowFolderProperties(const mapi::Folde
   return pages;
 }
 
+std::optional<std::string> DefaultFoldersStoreId(const Variant& nameSpace) {
+  auto* ns = nameSpace.HoldsObject() ? dynamic_cast<NameSpace*>(nameSpace.AsObject().get()) : nullptr;
+  if (!ns) return std::nullopt;
+  try {
+    return ns->S().Profile().DefaultStore()->EntryIdHex();
+  } catch (const AutomationError&) {
+    return std::nullopt;
+  }
+}
+
 std::shared_ptr<SyncObjects> NameSpace::Syncs() {
   if (!syncs_) syncs_ = std::make_shared<SyncObjects>(session_);
   return syncs_;

@@ -6,6 +6,7 @@
 // Reminder(Item), OptionsPagesAdd(Pages).
 // NameSpace events: OptionsPagesAdd(Pages, Folder).
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <string>
 
@@ -77,6 +78,12 @@ class NameSpace : public Object {
   std::shared_ptr<SyncObjects> syncs_;
   mutable EventSource events_;
 };
+
+// The StoreID of the user's own folders NameSpace.GetDefaultFolder hands out
+// (all but the public folders' root): the profile's default store's, known
+// without opening a folder or reading any store. None for anything but a
+// NameSpace of a live session, or a profile without a default store.
+std::optional<std::string> DefaultFoldersStoreId(const Variant& nameSpace);
 
 // Raised by items: Application.ItemSend (false when cancelled) and NewMail.
 bool RaiseItemSend(Session& s, const ItemPtr& item);

@@ -221,6 +221,28 @@ TEST_F(StoreClassificationTest, PublicStoreAnswersAreKeptButTheCalendarsStoreIsN
       << "the store of the user's Calendar, whatever was kept";
 }
 
+TEST_F(StoreClassificationTest, TheCalendarsStoreIsTheDefaultStoreOfTheMomentEvenWhereTheAnswerIsKept) {
+  // A store file whose root is named as a public store's, without default
+  // folders of its own.
+  mapi::StoreOptions bare;
+  bare.rootName = kPublicStoreRoot;
+  bare.defaultFolders = false;
+  auto bareStore = store.profile->AddStore(mapi::Store::Create(":memory:", mapi::StoreKind::PersonalFile, bare));
+  const Variant bareRoot = OutlookFolder(bareStore->Root());
+  const Variant fileRoot = OutlookFolder(store.fileRoot);
+  cache.Set(std::string(kPublicStoreKey) + Id(store.file), Variant(true));
+  ASSERT_NO_THROW(store.file->GetDefaultFolder(mapi::DefaultFolder::Calendar));
+
+  EXPECT_TRUE(classes.IsPublicStore(bareRoot));
+  EXPECT_TRUE(classes.IsPublicStore(fileRoot)) << "the Calendar lies in the mailbox";
+  store.profile->DetachStore(*store.mailbox);
+  EXPECT_FALSE(classes.IsPublicStore(fileRoot)) << "the store file became the default store, with its Calendar";
+  EXPECT_TRUE(classes.IsPublicStore(bareRoot));
+  store.profile->DetachStore(*store.file);
+  EXPECT_TRUE(classes.IsPublicStore(bareRoot)) << "the default store now, but without a Calendar";
+  EXPECT_TRUE(ErrorLogLines().empty());
+}
+
 TEST_F(StoreClassificationTest, FoldersAmongTheUsersDefaultFolders) {
   auto inbox = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox);
   auto deeper = inbox->CreateSubfolder("Projects", "IPF.Note")->CreateSubfolder("Old", "IPF.Note");

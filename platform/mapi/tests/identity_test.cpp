@@ -6,6 +6,7 @@
 #include "platform/mapi/errors.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/mapi/unit_of_work.h"
 
 namespace qv::mapi {
 namespace {
@@ -148,6 +149,55 @@ TEST_F(Identity, KeysAcrossSavesCopiesAndMoves) {
     EXPECT_EQ(c.store->OpenMessage(m->EntryId())->ParentId(), b->Id()) << c.what;
     EXPECT_EQ(a->ContentCount(), 0) << c.what;
   }
+}
+
+// The hex text of a message's entry ID is written once and kept: it must
+// follow the ID wherever the ID changes.
+TEST_F(Identity, TheEntryIdsHexFollowsTheIdThroughSavesMovesRevertsAndUndoneUnits) {
+  auto same = [](const MessagePtr& m) { return m->EntryIdHex() == ToHex(m->EntryId()); };
+  FolderPtr a = f.mailbox->Root()->CreateSubfolder("A");
+  FolderPtr b = f.mailbox->Root()->CreateSubfolder("B");
+  MessagePtr m = a->CreateMessage();
+  EXPECT_EQ(m->EntryIdHex(), "") << "no ID before the first save";
+  m->SaveChanges();
+  ASSERT_FALSE(m->EntryId().empty());
+  EXPECT_TRUE(same(m));
+
+  Bytes before = m->EntryId();
+  m->MoveTo(*b);
+  ASSERT_NE(m->EntryId(), before) << "a mailbox gives a moved message a new ID";
+  EXPECT_TRUE(same(m)) << "moved within its store";
+  EXPECT_TRUE(same(f.mailbox->OpenMessage(m->EntryId()))) << "opened again";
+  EXPECT_TRUE(same(f.mailbox->OpenMessage(m->EntryId()))) << "opened again from what the store keeps";
+
+  // Moved and then undone with its unit: the ID of before, and its text.
+  const std::string movedText = m->EntryIdHex();
+  {
+    UnitOfWork unit(f.mailbox);
+    m->Set(tags::PR_SUBJECT, PropValue::String("undone"));
+    m->SaveChanges();
+    EXPECT_TRUE(same(m));
+  }
+  EXPECT_EQ(m->EntryIdHex(), movedText);
+  EXPECT_TRUE(same(m)) << "the unit undone";
+
+  // Saved first inside a unit that is then undone: no ID again, no text.
+  MessagePtr undone = a->CreateMessage();
+  {
+    UnitOfWork unit(f.mailbox);
+    undone->SaveChanges();
+    ASSERT_FALSE(undone->EntryId().empty());
+    EXPECT_TRUE(same(undone));
+  }
+  ASSERT_TRUE(undone->EntryId().empty());
+  EXPECT_EQ(undone->EntryIdHex(), "");
+
+  m->MoveTo(*f.file->Root());
+  EXPECT_NE(m->EntryIdHex(), movedText) << "moved into another store";
+  EXPECT_TRUE(same(m));
+  m->Set(tags::PR_SUBJECT, PropValue::String("not saved"));
+  m->Revert();
+  EXPECT_TRUE(same(m)) << "reverted";
 }
 
 TEST_F(Identity, CopyToAnotherStoreKeepsTheSearchKeyAndNamedProperties) {

@@ -10,6 +10,7 @@
 #include "platform/outlook/userprops.h"
 
 #include "platform/automation/progid.h"
+#include "platform/automation/try.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
@@ -143,6 +144,34 @@ TEST_F(ApplicationTest, StoresAreAddedAndRemoved) {
   auto garbage = env.Folder().Write("not-a-store.qvstore", "garbage");
   EXPECT_THROW(ns->Call("AddStore", Args{Variant(garbage.string())}), AutomationError);
   EXPECT_EQ(folders->Count(), before);
+}
+
+TEST_F(ApplicationTest, TheDefaultFoldersStoreIdIsTheStoreOfEveryDefaultFolder) {
+  Variant ns(session->Namespace());
+  const std::int32_t numbers[] = {olFolderDeletedItems, olFolderOutbox,  olFolderSentMail, olFolderInbox,
+                                  olFolderCalendar,     olFolderContacts, olFolderJournal,  olFolderNotes,
+                                  olFolderTasks,        olFolderDrafts};
+  auto storeOf = [&](std::int32_t number) {
+    return GetMember(CallMember(ns, "GetDefaultFolder", {Variant::Long(number)}), "StoreID").ToString();
+  };
+  ASSERT_EQ(DefaultFoldersStoreId(ns), mapi::ToHex(fixture.mailbox->EntryId()));
+  for (const std::int32_t number : numbers) EXPECT_EQ(storeOf(number), DefaultFoldersStoreId(ns)) << number;
+  EXPECT_NE(storeOf(olPublicFoldersAllPublicFolders), DefaultFoldersStoreId(ns)) << "the public folders' own store";
+
+  // Without the mailbox the store file is the default store, at once.
+  fixture.profile->DetachStore(*fixture.mailbox);
+  EXPECT_EQ(DefaultFoldersStoreId(ns), mapi::ToHex(fixture.file->EntryId()));
+  for (const std::int32_t number : numbers) {
+    std::string id;
+    if (Try([&] { id = storeOf(number); })) {
+      EXPECT_EQ(id, DefaultFoldersStoreId(ns)) << number;
+    }
+  }
+  fixture.profile->DetachStore(*fixture.file);
+  EXPECT_EQ(DefaultFoldersStoreId(ns), std::nullopt) << "no default store";
+
+  EXPECT_EQ(DefaultFoldersStoreId(Variant(ObjectPtr(session->App()))), std::nullopt) << "no NameSpace";
+  EXPECT_EQ(DefaultFoldersStoreId(Variant::Nothing()), std::nullopt);
 }
 
 TEST_F(ApplicationTest, SharedDefaultFoldersOfTheProfilesMailboxes) {
