@@ -140,6 +140,29 @@ TEST(ObjectCastTest, NullGivesNullAndADowncastAnswersToo) {
   }
 }
 
+// A class that holds the base twice: the one face lies at another
+// distance from each of its two bases, so a distance remembered from one
+// base must not answer for the other.
+struct FirstHalf : Base, Face {
+  int Which() const override { return 8; }
+};
+struct SecondHalf : Base {};
+struct TwoBases : FirstHalf, SecondHalf {};
+
+TEST(ObjectCastTest, AnObjectHoldingTheBaseTwiceAnswersForEachOfItsBases) {
+  auto both = std::make_shared<TwoBases>();
+  Base* first = static_cast<FirstHalf*>(both.get());
+  Base* second = static_cast<SecondHalf*>(both.get());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ObjectCast<Face>(first), dynamic_cast<Face*>(first));
+    EXPECT_EQ(ObjectCast<Face>(second), dynamic_cast<Face*>(second));
+    EXPECT_EQ(ObjectCast<SecondHalf>(second), dynamic_cast<SecondHalf*>(second));
+    EXPECT_EQ(ObjectCast<SecondHalf>(first), dynamic_cast<SecondHalf*>(first));
+  }
+  ASSERT_NE(ObjectCast<Face>(first), nullptr);
+  EXPECT_EQ(ObjectCast<Face>(first)->Which(), 8);
+}
+
 TEST(ObjectCastTest, EachThreadAnswersAsDynamicCast) {
   std::vector<std::shared_ptr<Base>> objects;
   for (const Make& make : Makers()) objects.push_back(make());
