@@ -273,8 +273,11 @@ TEST_F(FormControlLookupTest, ByTypeAndTagComparesEachKindOfBarControlsTagInAnyC
   const auto rule = [&](const std::string& type, const std::string& tag) -> Variant {
     const std::string wanted = vb::LCase(tag);
     const std::string bare = vb::LCase(vb::Replace(tag, "qv", ""));
+    std::string typePattern = "*";
+    typePattern += vb::LCase(type);
+    typePattern += '*';
     for (const Variant& member : members) {
-      if (!vb::Like(vb::LCase(TypeNameOf(member)), "*" + vb::LCase(type) + "*")) continue;
+      if (!vb::Like(vb::LCase(TypeNameOf(member)), typePattern)) continue;
       const Variant control = GetMember(member, "GetClassItem");
       const std::string held =
           vb::LCase(ValueOr([&] { return GetMember(control, "Tag").ToString(); }, std::string("\x01")));
