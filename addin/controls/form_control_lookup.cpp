@@ -112,6 +112,17 @@ bool ControlTagIs(const Variant& control, std::string_view tag) {
   return GetMember(control, "Tag").ToString() == tag;
 }
 
+// Whether a wrapper's control's Tag, lower-cased, is either text: a bar
+// control's Tag is compared where it is held, not copied out first.
+bool ControlTagLowersTo(const Variant& control, std::string_view one, std::string_view other) {
+  if (const office::CommandBarControl* bar = BarControlOf(control)) {
+    const std::string_view text = bar->TagView();
+    return LowersTo(text, one) || LowersTo(text, other);
+  }
+  const std::string text = ControlTag(control);
+  return LowersTo(text, one) || LowersTo(text, other);
+}
+
 std::optional<std::string> HolderWrapperTag(const Variant& member) {
   auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
   if (!face) return std::nullopt;
@@ -156,40 +167,24 @@ Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type,
   // explorer's switch button among the explorer's sixty-odd wrappers this
   // way, and each member was fetched through Item, its Tag copied out and
   // its control asked for twice.
-  if (const Collection* held = HeldCollection(controls)) {
-    for (std::int32_t i = 1; count && i <= *count; ++i) {
-      Variant found = Variant::Nothing();
-      Try([&] {
-        // A place the collection no longer has is passed over, as Item's
-        // error was.
-        if (i > held->Count()) return;
-        const Variant member = held->At(static_cast<std::size_t>(i - 1));
-        if (!holderType.Matches(member)) return;
-        auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
-        if (!face) return;
-        Variant control = face->ClassItem();
-        if (const office::CommandBarControl* bar = BarControlOf(control)) {
-          const std::string_view text = bar->TagView();
-          if (LowersTo(text, wanted) || LowersTo(text, bare)) found = std::move(control);
-          return;
-        }
-        const std::string text = ControlTag(control);
-        if (LowersTo(text, wanted) || LowersTo(text, bare)) found = std::move(control);
-      });
-      if (found.HoldsObject()) return found;
-    }
-    return Variant::Nothing();
-  }
+  const Collection* held = HeldCollection(controls);
   for (std::int32_t i = 1; count && i <= *count; ++i) {
     Variant found = Variant::Nothing();
     Try([&] {
-      const Variant member = HolderMember(controls, i);
-      if (!holderType.Matches(member)) return;
-      const std::optional<std::string> held = HolderWrapperTag(member);
-      if (!held) return;
-      if (LowersTo(*held, wanted) || LowersTo(*held, bare)) {
-        found = runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem();
+      Variant member = Variant::Nothing();
+      if (held) {
+        // A place the collection no longer has is passed over, as Item's
+        // error is.
+        if (i > held->Count()) return;
+        member = held->At(static_cast<std::size_t>(i - 1));
+      } else {
+        member = HolderMember(controls, i);
       }
+      if (!holderType.Matches(member)) return;
+      auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member);
+      if (!face) return;
+      Variant control = face->ClassItem();
+      if (ControlTagLowersTo(control, wanted, bare)) found = std::move(control);
     });
     if (found.HoldsObject()) return found;
   }
