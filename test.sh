@@ -89,9 +89,23 @@ fi
 # session test's wall time (docs/build.md). Nothing a test checks depends on
 # where its files lie. QUORVEL_TEST_TMP names the parent folder instead;
 # "keep" leaves TMPDIR as it is.
+remove_at_exit=()
+trap 'rm -rf "${remove_at_exit[@]}"' EXIT
 test_tmp=$("$root/tools/test_tmp.sh" "$jobs")
 if [ -n "$test_tmp" ]; then
-  trap 'rm -rf "$test_tmp"' EXIT
+  remove_at_exit+=("$test_tmp")
   export TMPDIR=$test_tmp
+fi
+# The test programs that need PostgreSQL start their clusters on copies of
+# one data folder made here, instead of an initdb each (about two seconds of
+# CPU a program, docs/build.md). Without the server's programs there is none,
+# and a program makes its cluster as before. QUORVEL_PG_TEMPLATE given
+# (empty: none) is left as it is.
+if [ -z "${QUORVEL_PG_TEMPLATE+given}" ]; then
+  pg_template=$("$root/tools/pg_template.sh" || true)
+  if [ -n "$pg_template" ]; then
+    remove_at_exit+=("$pg_template")
+    export QUORVEL_PG_TEMPLATE=$pg_template
+  fi
 fi
 ctest --test-dir "$BUILD_DIR" -j "$jobs" --output-on-failure

@@ -1,7 +1,10 @@
 #include "platform/pgsql/test_support/cluster.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,11 +56,14 @@ std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 }  // namespace
 
 Cluster& Cluster::Shared() {
-  static Cluster cluster;
+  static Cluster cluster([] {
+    const char* dataTemplate = getenv("QUORVEL_PG_TEMPLATE");
+    return std::string(dataTemplate ? dataTemplate : "");
+  }());
   return cluster;
 }
 
-Cluster::Cluster() : owner_(static_cast<int>(getpid())) {
+Cluster::Cluster(const std::string& dataTemplate) : owner_(static_cast<int>(getpid())) {
   bin_ = FindServerPrograms();
   if (bin_.empty()) {
     whyNot_ = "the PostgreSQL server's programs (initdb, pg_ctl, postgres) are not installed "
@@ -79,6 +85,18 @@ Cluster::Cluster() : owner_(static_cast<int>(getpid())) {
     }
     asNobody_ = true;
   }
+  if (!dataTemplate.empty() && CopyTemplate(dataTemplate)) {
+    fromTemplate_ = true;
+    if (Start()) return;
+    // A copy the server will not start on (a folder of another version, say)
+    // is no reason to fail: the cluster is made as if there were none.
+    fromTemplate_ = false;
+    Run("pg_ctl", "-D " + Quoted(DataDir()) + " -m immediate -w stop");
+  }
+  if (!dataTemplate.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(DataDir(), ec);
+  }
   if (!Run("initdb", "-D " + Quoted(dir_ + "/data") + " -A trust -U postgres -E UTF8 --locale=C --no-sync -N")) {
     whyNot_ = "initdb failed (its output: " + dir_ + "/initdb.log)";
     return;
@@ -97,10 +115,43 @@ Cluster::~Cluster() {
 
 bool Cluster::Run(const std::string& program, const std::string& args) {
   const std::string log = dir_ + "/" + program + ".log";
-  std::string command = Quoted(bin_ + "/" + program) + " " + args + " >>" + Quoted(log) + " 2>&1";
-  if (asNobody_) command = "runuser -u nobody -- sh -c " + Quoted(command);
+  return RunCommand(Quoted(bin_ + "/" + program) + " " + args + " >>" + Quoted(log) + " 2>&1");
+}
+
+bool Cluster::RunCommand(const std::string& command) {
   // A fixed command of our own making; the paths hold no quotes.
+  if (asNobody_) return std::system(("runuser -u nobody -- sh -c " + Quoted(command)).c_str()) == 0;
   return std::system(command.c_str()) == 0;
+}
+
+bool Cluster::CopyTemplate(const std::string& dataTemplate) {
+  if (dataTemplate.find('\'') != std::string::npos) return false;
+  // Whoever makes the template holds the folder's lock while initdb writes
+  // it (tools/pg_template.sh): a shared lock lets programs starting at once
+  // copy side by side, and none of them copies a folder half made.
+  const int fd = open(dataTemplate.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int locked;
+  while ((locked = flock(fd, LOCK_SH)) != 0 && errno == EINTR) {
+  }
+  // As the server's user, so that the copy is the server's whoever made the template.
+  const bool copied = locked == 0 && IsDataFolder(dataTemplate) &&
+                      RunCommand("cp -a " + Quoted(dataTemplate) + " " + Quoted(DataDir()) + " >>" +
+                                 Quoted(dir_ + "/cp.log") + " 2>&1");
+  close(fd);
+  return copied;
+}
+
+bool Cluster::IsDataFolder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  if (dir.empty()) return false;
+  std::error_code ec;
+  const fs::path data = dir;
+  // That initdb finished, its maker's lock says; here only that it is a
+  // data folder, and that no server runs on it (a copy would catch it in
+  // the middle of its writes).
+  return fs::is_regular_file(data / "PG_VERSION", ec) && fs::is_regular_file(data / "global" / "pg_control", ec) &&
+         !fs::exists(fs::symlink_status(data / "postmaster.pid", ec));
 }
 
 bool Cluster::Start() {
