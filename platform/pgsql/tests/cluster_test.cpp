@@ -18,6 +18,7 @@
 #include "platform/pgsql/connection.h"
 #include "platform/pgsql/test_support/cluster.h"
 #include "platform/sqlite/statement.h"
+#include "testing/scoped_env.h"
 
 namespace qv::pg::testing {
 namespace {
@@ -144,42 +145,71 @@ TEST(TestCluster, StartsOnACopyOfTheRunsDataFolder) {
   EXPECT_EQ(Changed(before, FolderState(dataTemplate)), std::vector<std::string>{});
 }
 
+// Under root the clusters copy and run as nobody, as whom the run's folder is
+// made: what a test lays out for them must be nobody's.
+void GiveToTheServersUser(const fs::path& folder) {
+  if (geteuid() != 0) return;
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    ASSERT_EQ(lchown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+}
+
+void WriteProgram(const fs::path& file, const std::string& text) {
+  std::ofstream(file) << "#!/bin/sh\n" << text;
+  fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+}
+
 // A folder that passes for a data folder but that the server will not start
-// on (here: of a version that never was) costs only the copy: the cluster is
-// made by initdb as without one, and the folder is left as it was.
+// on (one of another version, say) costs only the copy: the copy is taken
+// away and the cluster made by initdb, as without a template, and the
+// folder is left as it was. Stand-ins for the server's programs write down
+// what they were asked (pg_ctl starts only on a folder their initdb made),
+// so no real initdb is paid for it.
 TEST(TestCluster, AFolderTheServerRefusesIsPassedOverForInitdb) {
-  Cluster& shared = Cluster::Shared();
-  if (!shared.Available()) GTEST_SKIP() << shared.WhyNot();
   char made[] = "/tmp/qvpg-refused-XXXXXX";
   ASSERT_NE(mkdtemp(made), nullptr);
   const fs::path folder = made;
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  const fs::path bin = folder / "bin";
+  fs::create_directories(bin);
+  // Each writes "<program> <action> <what the data folder holds>" beside it.
+  const std::string findData =
+      "data=; prev=; for a in \"$@\"; do [ \"$prev\" = -D ] && data=$a; prev=$a; done\n"
+      "holds=none; [ -e \"$data/from-template\" ] && holds=template; [ -e \"$data/made-by-initdb\" ] && "
+      "holds=initdb\n"
+      "[ -n \"$(ls -A \"$data\" 2>/dev/null)\" ] || holds=nothing\n";
+  WriteProgram(bin / "pg_ctl", findData +
+                                   "echo \"pg_ctl $prev $holds\" >>\"$(dirname \"$data\")/calls.log\"\n"
+                                   "[ \"$prev\" != start ] || [ \"$holds\" = initdb ]\n");
+  WriteProgram(bin / "initdb", findData +
+                                   "echo \"initdb $holds\" >>\"$(dirname \"$data\")/calls.log\"\n"
+                                   "mkdir -p \"$data\" && : >\"$data/made-by-initdb\"\n");
+  WriteProgram(bin / "postgres", "exit 1\n");
   const fs::path data = folder / "data";
   fs::create_directories(data / "global");
   fs::permissions(data, fs::perms::owner_all);
   std::ofstream(data / "PG_VERSION") << "7\n";
   std::ofstream(data / "global" / "pg_control") << std::string(8192, '\x01');
-  if (geteuid() == 0) {
-    // Under root the clusters copy as nobody, as whom the run's folder is made.
-    const passwd* nobody = getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-      ASSERT_EQ(lchown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    }
-  }
+  std::ofstream(data / "from-template") << "";
+  GiveToTheServersUser(data);
   ASSERT_TRUE(Cluster::IsDataFolder(data.string()));
   const auto before = FolderState(data);
   {
+    const ::qv::testing::ScopedEnv programs("QUORVEL_PG_BINDIR", bin.string());
     Cluster cluster(data.string());
-    ASSERT_TRUE(cluster.Available()) << cluster.WhyNot();
+    EXPECT_TRUE(cluster.Available()) << cluster.WhyNot();
     EXPECT_FALSE(cluster.StartedFromTemplate());
-    // It was copied (cp said nothing), then made by initdb.
-    const fs::path logs = cluster.SocketDir();
-    ASSERT_TRUE(fs::exists(logs / "cp.log"));
-    EXPECT_EQ(FileText(logs / "cp.log"), "");
-    EXPECT_NE(FileText(logs / "initdb.log"), "");
-    Connection admin(cluster.Uri("postgres"), kClusterFailure);
-    EXPECT_NE(OneNumber(admin, "SELECT system_identifier FROM pg_control_system()"), SystemIdentifier(data));
+    EXPECT_FALSE(fs::exists(fs::path(cluster.DataDir()) / "from-template"));
+    EXPECT_EQ(FileText(fs::path(cluster.SocketDir()) / "calls.log"),
+              "pg_ctl start template\n"
+              "pg_ctl stop template\n"
+              "initdb nothing\n"
+              "pg_ctl start initdb\n");
   }
   EXPECT_EQ(Changed(before, FolderState(data)), std::vector<std::string>{});
   fs::remove_all(folder);
