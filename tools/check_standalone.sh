@@ -488,6 +488,8 @@ done <"$work/todo"
 # header, would parse it and what it reaches beyond that a second time. So
 # when its precompiled header is made anyway, it is checked by that making
 # and by an empty unit that takes the header (marked "=", see check_batch).
+# A header that includes GoogleTest itself is alone in the header of it
+# and GoogleTest too: GoogleTest after it adds nothing.
 awk -v work="$work" '
   # Marks p and the headers it is made on as made.
   function mark(p,   on) {
@@ -501,7 +503,16 @@ awk -v work="$work" '
   }
   FILENAME == ARGV[1] {
     split($0, w, "\t")
+    if (w[2] ~ /<gtest\/gtest\.h>/) gtest[w[1]] = 1
+    next
+  }
+  FILENAME == ARGV[2] {
+    split($0, w, "\t")
     if (w[2] ~ /^"[^"]*"$/) alone[substr(w[2], 2, length(w[2]) - 2)] = w[1]
+    else if (match(w[2], /^"[^"]*" <gtest\/gtest\.h>$/)) {
+      h = substr(w[2], 2, index(substr(w[2], 2), "\"") - 1)
+      if ((h in gtest) && !(h in alone)) alone[h] = w[1]
+    }
     next
   }
   { f[++n] = $1; id[n] = $2; key[n] = $3; mark($2) }
@@ -509,7 +520,7 @@ awk -v work="$work" '
     for (i = 1; i <= n; i++)
       if ((f[i] in alone) && (alone[f[i]] in made)) print "=" f[i], alone[f[i]], key[i]
       else print f[i], id[i], key[i]
-  }' "$work/pchs" "$work/run" >"$work/run.alone"
+  }' "$work/plan" "$work/pchs" "$work/run" >"$work/run.alone"
 mv "$work/run.alone" "$work/run"
 
 # The precompiled headers the files still to check take, and those they are
