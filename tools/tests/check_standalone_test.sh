@@ -4,9 +4,11 @@
 # tree and fails on each planted header that leans on an include it does
 # not make itself, whether the missing include is of the tree or of the
 # standard library, and whether or not the header stands in a precompiled
-# header other files take. The results the clean trees leave (the trees
-# are made afresh at other paths, as CI's clones are) hide none of it, nor
-# do the front end's command lines the first case keeps for the others.
+# header other files take; and on a header a precompiled header is made of
+# alone whose fault the compiler finds only at the end of a unit. The
+# results the clean trees leave (the trees are made afresh at other paths,
+# as CI's clones are) hide none of it, nor do the front end's command lines
+# the first case keeps for the others.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/expect.sh"
