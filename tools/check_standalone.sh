@@ -341,11 +341,14 @@ compiler() {
   fi
 }
 make_pch() {
-  local cmd pch_opt on=()
+  local cmd pch_opt on=() under
   compiler pch
   # The header was made moments ago from these very files: checking it
   # against them again would only cost time.
-  [ -f "$work/pch.$1.on" ] && on=(-include-pch "$work/pch.$(cat "$work/pch.$1.on").pch" "${pch_opt[@]}")
+  if [ -f "$work/pch.$1.on" ]; then
+    read -r under <"$work/pch.$1.on"
+    on=(-include-pch "$work/pch.$under.pch" "${pch_opt[@]}")
+  fi
   # A header that fails here fails on its own too: the precompiled header
   # holds it and what its includes reach, nothing more.
   local out
@@ -410,20 +413,28 @@ fi
 # Checks the files of one line of $work/batches (the number of their
 # precompiled header, 0 for none, then "file key" pairs) in one compiler.
 # Each header is the whole of a translation unit of its own: a file of one
-# line that includes it. When the batch fails, each of its files is checked
-# alone, so that the message names those that fail (after a fatal error the
-# compiler says nothing more of the batch's later files).
+# line that includes it. A header marked "=" is the one its precompiled
+# header holds: that header was made of it alone, so what is left of its
+# check is the work a translation unit does at its end, which a
+# precompiled header leaves to the unit that takes it (the virtual
+# functions of the templates whose tables it uses, the functions it uses
+# but never defines): an empty unit that takes the header does exactly
+# that. When the batch fails, each of its files is checked alone, so that
+# the message names those that fail (after a fatal error the compiler says
+# nothing more of the batch's later files).
 check_batch() {
   local id=$1 cmd pch_opt pch=() files=() keys=() inputs=() i
   shift
   compiler check
   [ "$id" != 0 ] && pch=(-include-pch "$work/pch.$id.pch" "${pch_opt[@]}")
   while [ $# -gt 0 ]; do
-    files+=("$1"); keys+=("$2")
+    keys+=("$2")
     case $1 in
-      *.h) i=$work/tu/$(printf '%s' "$1" | tr '/' '@').cpp
+      =*) files+=("${1#=}"); inputs+=("$work/empty.cpp") ;;
+      # The unit's name by the shell itself, not a process a header.
+      *.h) files+=("$1"); i=$work/tu/${1//\//@}.cpp
            printf '#include "%s"\n' "$1" >"$i"; inputs+=("$i") ;;
-      *) inputs+=("$1") ;;
+      *) files+=("$1"); inputs+=("$1") ;;
     esac
     shift 2
   done
@@ -470,6 +481,48 @@ done <"$work/todo"
 [ -s "$work/kept" ] && xargs touch <"$work/kept"
 [ -s "$work/run" ] && front_ends
 
+# A header that a precompiled header is made of alone (one many files take,
+# or the shared one) is compiled on its own when that header is made: the
+# same flags, and before its text only what its own includes reach (the
+# header it is made on). Compiling it again in a batch, on top of a smaller
+# header, would parse it and what it reaches beyond that a second time. So
+# when its precompiled header is made anyway, it is checked by that making
+# and by an empty unit that takes the header (marked "=", see check_batch).
+# A header that includes GoogleTest itself is alone in the header of it
+# and GoogleTest too: GoogleTest after it adds nothing.
+awk -v work="$work" '
+  # Marks p and the headers it is made on as made.
+  function mark(p,   on) {
+    while (p != 0 && !(p in made)) {
+      made[p] = 1
+      on = 0
+      if ((getline on < (work "/pch." p ".on")) <= 0) on = 0
+      close(work "/pch." p ".on")
+      p = on
+    }
+  }
+  FILENAME == ARGV[1] {
+    split($0, w, "\t")
+    if (w[2] ~ /<gtest\/gtest\.h>/) gtest[w[1]] = 1
+    next
+  }
+  FILENAME == ARGV[2] {
+    split($0, w, "\t")
+    if (w[2] ~ /^"[^"]*"$/) alone[substr(w[2], 2, length(w[2]) - 2)] = w[1]
+    else if (match(w[2], /^"[^"]*" <gtest\/gtest\.h>$/)) {
+      h = substr(w[2], 2, index(substr(w[2], 2), "\"") - 1)
+      if ((h in gtest) && !(h in alone)) alone[h] = w[1]
+    }
+    next
+  }
+  { f[++n] = $1; id[n] = $2; key[n] = $3; mark($2) }
+  END {
+    for (i = 1; i <= n; i++)
+      if ((f[i] in alone) && (alone[f[i]] in made)) print "=" f[i], alone[f[i]], key[i]
+      else print f[i], id[i], key[i]
+  }' "$work/plan" "$work/pchs" "$work/run" >"$work/run.alone"
+mv "$work/run.alone" "$work/run"
+
 # The precompiled headers the files still to check take, and those they are
 # made on, by depth: those made on none first, then those made on them, and
 # so on (three deep at most: a second one on a first one on the shared one).
@@ -480,7 +533,7 @@ for id in $(cat "$work/needed"); do
   while true; do
     echo "$d $at" >>"$work/depths"
     [ -f "$work/pch.$at.on" ] || break
-    at=$(cat "$work/pch.$at.on"); d=$((d + 1))
+    read -r at <"$work/pch.$at.on"; d=$((d + 1))
   done
 done
 # A header's number: the most steps from a header a file takes down to it.
@@ -496,6 +549,7 @@ done
 # header shared evenly between as many batches as that needs, so that the
 # jobs end together; the largest batches start first.
 mkdir "$work/tu"
+: >"$work/empty.cpp"
 awk -v most="${STANDALONE_BATCH:-24}" '
   { n[$2]++; f[$2, n[$2]] = $1 " " $3 }
   END {

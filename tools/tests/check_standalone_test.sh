@@ -4,9 +4,11 @@
 # tree and fails on each planted header that leans on an include it does
 # not make itself, whether the missing include is of the tree or of the
 # standard library, and whether or not the header stands in a precompiled
-# header other files take. The results the clean trees leave (the trees
-# are made afresh at other paths, as CI's clones are) hide none of it, nor
-# do the front end's command lines the first case keeps for the others.
+# header other files take; and on a header a precompiled header is made of
+# alone whose fault the compiler finds only at the end of a unit. The
+# results the clean trees leave (the trees are made afresh at other paths,
+# as CI's clones are) hide none of it, nor do the front end's command lines
+# the first case keeps for the others.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/expect.sh"
@@ -47,6 +49,11 @@ expect pass "the clean tree" "5 checked now" :
 expect pass "the clean tree again, elsewhere: every result kept" "0 checked now, 5 passed before" :
 expect fail "a header without the include of its base class (a precompiled header of others)" "low/b.h does not build on its own" \
   'sed -i "/low\/a.h/d" low/b.h'
+# A header a precompiled header is made of alone is checked by that making,
+# and what a unit does only at its end (a template's virtual functions,
+# once its table is used) still runs over it.
+expect fail "a header held alone in a precompiled header, with a fault found only at the end of a unit" "low/b.h does not build on its own" \
+  'printf "namespace low { template <class T> struct V { virtual ~V() {} virtual void f() { T::missing(); } }; inline V<int> MadeV() { return {}; } }\n" >>low/b.h'
 expect fail "a header without a standard header it uses" "mid/c.h does not build on its own" \
   'sed -i "/<clocale>/d" mid/c.h'
 expect fail "a header that has its standard header only from a header it no longer includes" "mid/e.h does not build on its own" \
