@@ -138,8 +138,7 @@ bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::
       }
     });
   }
-  if (!property.HoldsObject()) property = fields::LookUpUserProperty(item, name);
-  return property.HoldsObject();
+  return property.HoldsObject() || fields::HasUserProperty(item, name);
 }
 
 }  // namespace
