@@ -11,6 +11,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/links.h"
 
 namespace qv::links {
 
@@ -29,8 +30,15 @@ std::int32_t LinkListsOutlookCount(const Variant& item) { return GetMember(GetMe
 // The item of the Outlook link at the 1-based position; Nothing when it
 // cannot be had.
 Variant LinkListsOutlookItem(const Variant& item, std::int32_t position) {
-  return ValueOr([&] { return GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant(position)}), "Item"); },
-                 Variant::Nothing());
+  return ValueOr(
+      [&] {
+        const Variant links = GetMember(item, "Links");
+        if (position >= 1) {
+          if (auto linked = outlook::Links::LinkedItemAt(links, static_cast<std::size_t>(position - 1))) return *linked;
+        }
+        return GetMember(CallMember(links, "Item", {Variant(position)}), "Item");
+      },
+      Variant::Nothing());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/cdo/message.h"
+#include "platform/outlook/item.h"
 #include "platform/outlook/userprops.h"
 #include "platform/redemption/safeitem.h"
 
@@ -45,6 +46,18 @@ Variant LookUpUserProperty(const Variant& item, const std::string& name) {
   }
   Try([&] { found = CallMember(properties, "Item", {Variant(name)}); });
   return found.HoldsObject() ? found : Variant::Nothing();
+}
+
+bool HasUserProperty(const Variant& item, const std::string& name) {
+  const auto client = outlook::AsItem(item);
+  if (!client) return LookUpUserProperty(item, name).HoldsObject();
+  // As the client's Find: nothing for an item that is gone.
+  bool found = false;
+  Try([&] {
+    client->RequireLive();
+    found = outlook::UserProperties::TagOf(*client, name) != 0;
+  });
+  return found;
 }
 
 std::shared_ptr<redemption::SafeItem> NewSafeItem(const char* className, const Variant& item) {

@@ -27,6 +27,10 @@ Variant FindUserProperty(const Variant& item, const std::string& name);
 // neither gives one (their failures are passed over). The client's own
 // collection is not asked its Item after a miss: it finds the same.
 Variant LookUpUserProperty(const Variant& item, const std::string& name);
+// Whether LookUpUserProperty finds a property: a client item is asked by
+// its type, with no property object made (a rebuild of a mail's link list
+// asks it of every linked item).
+bool HasUserProperty(const Variant& item, const std::string& name);
 
 // The safe item the object is, or Nothing.
 std::shared_ptr<redemption::SafeItem> SafeItemIn(const Variant& v);

@@ -64,8 +64,10 @@ runtime::FolderFieldRun::Folder FolderOfItem(const Variant& item) {
 bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
                           bool create, bool itemOnly, runtime::FolderFieldRun* run);
 
+// `found`: the item's property of that name as UserProperties.Find gave it
+// to the caller with nothing added since, else Nothing.
 void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std::string& name, const Variant& value,
-                            std::int32_t type, runtime::FolderFieldRun* run) {
+                            std::int32_t type, runtime::FolderFieldRun* run, const Variant& foundBefore) {
   bool create = true;
   bool itemOnly = false;
   const bool found = FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run);
@@ -87,7 +89,9 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
   } else if (!FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run)) {
     return;
   }
-  Variant property = fields::FindUserProperty(item, name);
+  // Nothing added since the caller's Find, it would find the same property
+  // again; after an Add it is looked for afresh.
+  Variant property = found && foundBefore.HoldsObject() ? foundBefore : fields::FindUserProperty(item, name);
   if (!property.HoldsObject()) {
     Try([&] { property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); });
   }
@@ -134,8 +138,7 @@ bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::
       }
     });
   }
-  if (!property.HoldsObject()) property = fields::LookUpUserProperty(item, name);
-  return property.HoldsObject();
+  return property.HoldsObject() || fields::HasUserProperty(item, name);
 }
 
 }  // namespace
@@ -219,11 +222,17 @@ void ItemFields::WriteUserProperty(const Variant& item, const std::string& name,
       SubjectFromWordMailCaption(item);
       std::int32_t tag = GetStringPropertyTag(item, name);
       Utils()->HrSetOneProp(item, modQVL::fields::TagOf(tag), value, false);
-      if (!modQVL::fields::FindUserProperty(item, name).HoldsObject()) return;
+      // The property found here is the one the rest of the write reads:
+      // nothing changes the item's user properties before it does.
+      Variant found = modQVL::fields::FindUserProperty(item, name);
+      if (!found.HoldsObject()) return;
+      Try([&] { type = GetMember(found, "Type").ToLong(); });
+      modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_, found);
+      return;
     }
     Variant property = modQVL::fields::LookUpUserProperty(item, name);
     if (property.HoldsObject()) Try([&] { type = GetMember(property, "Type").ToLong(); });
-    modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_);
+    modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_, Variant::Nothing());
   } catch (const AutomationError&) {
     // The write ends quietly; nothing has been saved.
   }

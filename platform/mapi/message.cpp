@@ -510,6 +510,7 @@ void Message::DeleteAttachment(int number) {
   LoadChildren();
   for (auto it = attachments_.begin(); it != attachments_.end(); ++it) {
     if ((*it)->Number() == number) {
+      if ((*it)->storedRow_ != 0) childRowsUnknown_ = true;
       (*it)->deleted_ = true;
       attachments_.erase(it);
       MarkDirty();
@@ -658,6 +659,15 @@ Message::ChildRowsWritten Message::WriteChangedChildren(ObjectId owner) {
 void Message::ForgetStoredChildren() {
   storedRecipients_.clear();
   for (const auto& a : attachments_) a->changed_ = true;
+  childRowsUnknown_ = true;
+}
+
+bool Message::ChildRowsAsStored() const {
+  if (childRowsUnknown_ || !attachments_.empty() || recipients_.size() != storedRecipients_.size()) return false;
+  for (std::size_t i = 0; i < recipients_.size(); ++i) {
+    if (!(recipients_[i].Raw() == storedRecipients_[i].props.Raw())) return false;
+  }
+  return true;
 }
 
 namespace {
@@ -769,20 +779,30 @@ void Message::SaveChanges(bool force, FailedSave failed) {
   store_->Fault("message.props");
   store_->WriteProps(id, staged, folder_);
   ChildRowsWritten children;
+  // A stored message whose children are as it read or last saved them has
+  // none to read back or write: its recipient rows stay as they are, and
+  // what this object knows of them stays too.
+  bool childrenWritten = false;
   if (childrenLoaded_) {
     if (!childRowsOurs) ForgetStoredChildren();
     store_->Fault("message.children");
-    children = WriteChangedChildren(id);
+    if (id_ == 0 || !ChildRowsAsStored()) {
+      children = WriteChangedChildren(id);
+      childrenWritten = true;
+    }
   }
   store_->Publish(id_ == 0 ? ContentChange::Kind::Added : ContentChange::Kind::Changed, folder_, id);
   store_->Fault("message.commit");
   if (tx) tx->Commit();
-  if (childrenLoaded_) {
+  if (childrenWritten) {
     storedRecipients_ = std::move(children.recipients);
     for (auto& [attachment, row] : children.attachments) {
       attachment->storedRow_ = row;
       attachment->changed_ = false;
     }
+    childRowsUnknown_ = false;
+  }
+  if (childrenLoaded_) {
     // Inside a transaction of the caller's that is no unit of work, the
     // rows may yet be undone without this object hearing of it.
     if (db.InTransaction() && !store_->InUnitOfWork()) ForgetStoredChildren();

@@ -213,6 +213,11 @@ class Message : public std::enable_shared_from_this<Message> {
   // Forgets what the store holds of the children, so that the next save
   // writes each of them (a save that was undone, a message saved by others).
   void ForgetStoredChildren();
+  // Whether the store's child rows are those this object knows, unchanged:
+  // its recipients the stored ones in their order and no attachment stored,
+  // none ever forgotten or dropped since the last save wrote them. A save
+  // then neither reads nor writes a child row.
+  bool ChildRowsAsStored() const;
   std::optional<PropValue> Computed(PropTag tag) const;
 
   void SetEntryId(Bytes entryId) {
@@ -235,6 +240,11 @@ class Message : public std::enable_shared_from_this<Message> {
   // The recipient rows as read or last saved, in order.
   std::vector<StoredRecipient> storedRecipients_;
   std::vector<AttachmentPtr> attachments_;
+  // Set when what the store holds of the children may differ from what
+  // this object knows in a way its lists do not show (the stored rows
+  // forgotten, a stored attachment deleted); cleared when a save has
+  // written them.
+  bool childRowsUnknown_ = false;
   int nextAttachNum_ = 0;
   Attachment* embeddedIn_ = nullptr;
   friend MessagePtr LoadEmbedded(StorePtr store, ObjectId id, Attachment* owner);

@@ -132,16 +132,21 @@ bool AppendStored(mapi::Message& m, const StoredLists& lists, const LinkEntry& e
   return true;
 }
 
+// The item a link's stored id names, Nothing when it cannot be opened.
+Variant OpenLinked(Item& owner, const mapi::Bytes& entryId) {
+  try {
+    return Variant(owner.S().OpenItem(entryId));
+  } catch (const AutomationError&) {
+    return Variant::Nothing();
+  }
+}
+
 }  // namespace
 
 Variant Link::LinkedItem() const {
   auto owner = owner_.lock();
   if (!owner) return Variant::Nothing();
-  try {
-    return Variant(owner->S().OpenItem(entry_.entryId));
-  } catch (const AutomationError&) {
-    return Variant::Nothing();
-  }
+  return OpenLinked(*owner, entry_.entryId);
 }
 
 const MemberTable& Link::Members() const {
@@ -193,6 +198,16 @@ std::optional<Links::StoredIdMatches> Links::StoredIdMatchesOf(const Variant& li
     if ((*lists.ids)[i].Bin() == wanted) matches.positions.push_back(i);
   }
   return matches;
+}
+
+std::optional<Variant> Links::LinkedItemAt(const Variant& links, std::size_t position) {
+  if (!links.HoldsObject()) return std::nullopt;
+  const auto* client = dynamic_cast<const Links*>(links.AsObject().get());
+  if (!client) return std::nullopt;
+  auto item = client->Owner();
+  const StoredLists lists = ReadStored(*item->Message(), false);
+  if (position >= lists.Count()) return Variant::Nothing();
+  return OpenLinked(*item, (*lists.ids)[position].Bin());
 }
 
 long Links::Count() const { return static_cast<long>(ReadStored(*Owner()->Message(), false).Count()); }

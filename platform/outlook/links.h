@@ -61,6 +61,12 @@ class Links : public Object {
     std::vector<std::size_t> positions;
   };
   static std::optional<StoredIdMatches> StoredIdMatchesOf(const Variant& links, std::string_view id);
+  // What Item(position + 1).Item gives for a client Links collection - the
+  // linked item, Nothing when the position holds no link or its item is
+  // gone - opened from the stored id at that place without making the link
+  // and its name first: a rebuild of a mail's link list asks it of every
+  // link. Nothing (no value) for any other kind of collection.
+  static std::optional<Variant> LinkedItemAt(const Variant& links, std::size_t position);
   long Count() const;
   std::shared_ptr<Link> Item(long index) const;
   // Links a contact (or distribution list) item; a saved one only.

@@ -3,6 +3,8 @@
 // CountOfQVLinks, CanAddCommandBars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,38 @@ TEST_F(WriteFieldsTest, AnExistingPropertyOfAClientItemIsWrittenAsThePlainPathWr
     EXPECT_EQ(!contact->Saved(), changed) << label;
     const int plainAssignments = c.type == outlook::olKeywords ? 1 : (changed ? 1 : 0);
     EXPECT_EQ(fakeProperty->assignments, plainAssignments) << label;
+  }
+}
+
+// A mail's field goes to its named property, and the user property that
+// write found (made by it, or there before) takes the value: the property
+// read afterwards is that one, holding what was written, once.
+TEST_F(WriteFieldsTest, AMailsFieldWriteLeavesTheValueInThePropertyItFound) {
+  const struct {
+    const char* what;
+    std::optional<std::string> before;  // the mail's property before, if any
+    std::string written;
+  } cases[] = {
+      {"none before", std::nullopt, "new"},
+      {"another value before", std::string("old"), "new"},
+      {"the same value before", std::string("same"), "same"},
+      {"an empty value written over one", std::string("old"), ""},
+  };
+  for (const auto& c : cases) {
+    auto mail = NewItem(outlook::olMailItem);
+    if (c.before) mail->UserProps()->Add("qvStatus", outlook::olText, false, 0)->SetValue(Variant(*c.before));
+    fields.WriteUserProperty(Variant(mail), "qvStatus", Variant(c.written));
+    const auto property = mail->UserProps()->Find("qvStatus");
+    ASSERT_NE(property, nullptr) << c.what;
+    EXPECT_EQ(property->Type(), outlook::olText) << c.what;
+    EXPECT_EQ(property->Value().Text(), c.written) << c.what;
+    EXPECT_EQ(fields.FormFieldValue(Variant(mail), "qvStatus").Text(), c.written) << c.what;
+    const auto names = mail->UserProps()->Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "qvStatus"), 1) << c.what;
+    // A second field written after it is its own property.
+    fields.WriteUserProperty(Variant(mail), "qvOther", Variant("other"));
+    EXPECT_EQ(mail->UserProps()->Find("qvOther")->Value().Text(), "other") << c.what;
+    EXPECT_EQ(mail->UserProps()->Find("qvStatus")->Value().Text(), c.written) << c.what;
   }
 }
 

@@ -31,6 +31,7 @@ class LookUpPropertyTest : public StoreFacesTest {
       const Variant quick = qv::modQVL::fields::LookUpUserProperty(item, name);
       const Variant plain = LookedUpByItem(item, name);
       ASSERT_EQ(quick.HoldsObject(), plain.HoldsObject());
+      EXPECT_EQ(qv::modQVL::fields::HasUserProperty(item, name), plain.HoldsObject());
       if (!quick.HoldsObject()) continue;
       EXPECT_EQ(GetMember(quick, "Name").ToString(), GetMember(plain, "Name").ToString());
       EXPECT_EQ(GetMember(quick, "Value").ToString(), GetMember(plain, "Value").ToString());
@@ -61,6 +62,22 @@ TEST_F(LookUpPropertyTest, ALateBoundItemIsStillAskedThroughItem) {
   ExpectLookUpsAgree(Variant(item));
   EXPECT_TRUE(qv::modQVL::fields::LookUpUserProperty(Variant(item), "qvKnown").HoldsObject());
   EXPECT_FALSE(qv::modQVL::fields::LookUpUserProperty(Variant::Nothing(), "qvKnown").HoldsObject());
+  EXPECT_FALSE(qv::modQVL::fields::HasUserProperty(Variant::Nothing(), "qvKnown"));
+}
+
+// A client item that is gone has no property to find, asked either way; the
+// categories ("Keywords") are no user property.
+TEST_F(LookUpPropertyTest, ADeletedClientItemHasNoPropertyAndKeywordsIsNone) {
+  auto contact = SavedContact("Gone Soon");
+  contact->UserProps()->Add("qvKnown", outlook::olText, false, 0)->SetValue(Variant("known"));
+  contact->SetField("Categories", Variant("Customers"));
+  const Variant item(contact);
+  EXPECT_TRUE(qv::modQVL::fields::HasUserProperty(item, "qvKnown"));
+  EXPECT_EQ(qv::modQVL::fields::HasUserProperty(item, "Keywords"), LookedUpByItem(item, "Keywords").HoldsObject());
+  EXPECT_FALSE(qv::modQVL::fields::HasUserProperty(item, "Keywords"));
+  contact->Delete();
+  EXPECT_FALSE(LookedUpByItem(item, "qvKnown").HoldsObject());
+  EXPECT_FALSE(qv::modQVL::fields::HasUserProperty(item, "qvKnown"));
 }
 
 }  // namespace

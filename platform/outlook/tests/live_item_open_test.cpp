@@ -27,6 +27,7 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/links.h"
 #include "platform/outlook/session.h"
+#include "platform/outlook/userprops.h"
 #include "testing/test_environment.h"
 
 namespace qv::outlook::testing {
@@ -68,6 +69,13 @@ class LiveItemOpenTest : public qv::testing::EnvironmentTest {
   }
   static ItemPtr ByLink(const ItemPtr& holder, long index) {
     return AsItem(holder->LinkList()->Item(index)->LinkedItem());
+  }
+  // The item the link at the position (from 0) opens, as LinkedItemAt
+  // answers it; a collection it does not know fails the test.
+  static ItemPtr ByPosition(const ItemPtr& holder, std::size_t position) {
+    const auto linked = Links::LinkedItemAt(Variant(holder->LinkList()), position);
+    EXPECT_TRUE(linked.has_value());
+    return linked ? AsItem(*linked) : nullptr;
   }
   // The other connection's copy of a message of this store file.
   mapi::MessagePtr Theirs(const mapi::Bytes& entryId) { return mapi::Store::Open(path_)->OpenMessage(entryId); }
@@ -153,6 +161,7 @@ TEST_F(LiveItemOpenTest, AnItemOpenedByItsIdIsWhatTheMessageReadAfreshGives) {
     EXPECT_EQ(plain != nullptr, c.found);
     EXPECT_EQ(ByNamespace(id), plain) << "the same object the plain path answers";
     EXPECT_EQ(ByLink(holder, 1), plain);
+    EXPECT_EQ(ByPosition(holder, 0), plain);
     EXPECT_EQ(stillHeld && plain == held, c.same) << "the live item itself";
     if (plain) {
       EXPECT_EQ(plain->GetField("Subject").ToString(), ReadAfresh(id)->GetField("Subject").ToString());
@@ -204,12 +213,19 @@ TEST_F(LiveItemOpenTest, ALongLinkListReadsAsItsEntries) {
       const ItemPtr item = AsItem(link->LinkedItem());
       ASSERT_TRUE(item);
       EXPECT_EQ(item->Message()->EntryId(), entries[i].entryId);
+      EXPECT_EQ(ByPosition(holder, i), item) << "the item the link opens, by its place";
       if (namedAsItems) {
         EXPECT_EQ(item->GetField("FullName").ToString(), entries[i].name);
       }
     }
     EXPECT_THROW(links->Item(static_cast<long>(count + 1)), AutomationError);
     EXPECT_THROW(links->Item(0), AutomationError);
+    // Past the last link there is no item; another collection is not read.
+    const auto past = Links::LinkedItemAt(Variant(links), count);
+    ASSERT_TRUE(past.has_value());
+    EXPECT_TRUE(past->IsNothing());
+    EXPECT_FALSE(Links::LinkedItemAt(Variant(holder->UserProps()), 0).has_value());
+    EXPECT_FALSE(Links::LinkedItemAt(Variant::Nothing(), 0).has_value());
   };
   expectAgrees("none yet", 0, true);
   for (const ItemPtr& c : contacts) holder->LinkList()->Add(Variant(c));
