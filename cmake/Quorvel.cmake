@@ -46,7 +46,8 @@ function(quorvel_test_support)
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS})
 endfunction()
 
-# quorvel_tests(NAME <target> [SOURCES ...] DEPS ... [PROGRAM target] [SHARDS n] [COST n])
+# quorvel_tests(NAME <target> [SOURCES ...] DEPS ... [PROGRAM target] [SHARDS n] [COST n]
+#               [FORKING "<gtest filter>"])
 # The tests of one library, from its tests/ folder (every .cpp there when no
 # SOURCES are given). Tests find the repository's data through
 # QUORVEL_SOURCE_DIR in their environment (testing/source_tree.h); no path is
@@ -54,13 +55,26 @@ endfunction()
 # if any, is built before them and found through QUORVEL_PROGRAM_<TARGET>
 # (upper case) in their environment. SHARDS splits a sanitized program's run
 # into n CTest tests, each running every n-th of its tests (GoogleTest's
-# sharding), so that a long program runs side by side with itself. Nothing is
-# built without QUORVEL_TESTS.
+# sharding), so that a long program runs side by side with itself. FORKING
+# names the suites whose tests fork the program (child processes, death
+# tests), as a GoogleTest filter of positive patterns only: under the
+# sanitizers they run as a CTest test of their own, <target>_forking, and the
+# program's other run (or its shards) runs every test but them, so each test
+# still runs once. A fork of a sanitized program copies the page tables of
+# its shadow memory and of every page the tests before it touched, and leaves
+# each of those pages to fault again at the parent's next write: a program
+# that forks early, before the rest has grown it, pays far less (the figures
+# in docs/build.md). Nothing is built without QUORVEL_TESTS.
 function(quorvel_tests)
   if(NOT QUORVEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Q "" "NAME;PROGRAM;SHARDS;COST" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "NAME;PROGRAM;SHARDS;COST;FORKING" "SOURCES;DEPS" ${ARGN})
+  if(Q_FORKING MATCHES "-")
+    # The other run takes the filter's negation, which GoogleTest's syntax
+    # can only write for a list of positive patterns.
+    message(FATAL_ERROR "quorvel_tests(${Q_NAME}): FORKING takes positive patterns only: ${Q_FORKING}")
+  endif()
   if(NOT Q_SOURCES)
     file(GLOB Q_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   endif()
@@ -85,17 +99,33 @@ function(quorvel_tests)
   if(QUORVEL_SANITIZE)
     # Under the sanitizers a process costs much more to start: run each test
     # program once, all its tests together, instead of one process per test.
+    set(rest)
+    if(Q_FORKING)
+      add_test(NAME ${Q_NAME}_forking COMMAND ${Q_NAME})
+      # A filter that no longer names any test (a suite renamed) fails here
+      # rather than passing with nothing run.
+      set_tests_properties(${Q_NAME}_forking PROPERTIES TIMEOUT 1200 ${properties}
+                           FAIL_REGULAR_EXPRESSION "Running 0 tests")
+      set_property(TEST ${Q_NAME}_forking APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${Q_FORKING}")
+      set(rest "GTEST_FILTER=-${Q_FORKING}")
+      set_property(GLOBAL APPEND PROPERTY QUORVEL_FORKING_PROGRAMS ${Q_NAME})
+    endif()
     if(Q_SHARDS)
+      # GoogleTest shards the tests the filter leaves, so the shards still
+      # split the rest between them.
       math(EXPR last "${Q_SHARDS} - 1")
       foreach(shard RANGE ${last})
         add_test(NAME ${Q_NAME}_${shard} COMMAND ${Q_NAME})
         set_tests_properties(${Q_NAME}_${shard} PROPERTIES TIMEOUT 1200 ${properties})
         set_property(TEST ${Q_NAME}_${shard} APPEND PROPERTY ENVIRONMENT
-                     "GTEST_TOTAL_SHARDS=${Q_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
+                     "GTEST_TOTAL_SHARDS=${Q_SHARDS}" "GTEST_SHARD_INDEX=${shard}" ${rest})
       endforeach()
     else()
       add_test(NAME ${Q_NAME} COMMAND ${Q_NAME})
       set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 1200 ${properties})
+      if(rest)
+        set_property(TEST ${Q_NAME} APPEND PROPERTY ENVIRONMENT ${rest})
+      endif()
     endif()
   else()
     gtest_discover_tests(${Q_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${properties})
