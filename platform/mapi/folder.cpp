@@ -27,6 +27,8 @@ void Folder::RequireLive() const {
 
 Bytes Folder::EntryId() const { return store_->FolderEntryIdOf(id_); }
 
+std::string Folder::EntryIdHex() const { return store_->FolderEntryIdHexOf(id_); }
+
 Bytes Folder::SearchKey() const {
   auto v = Get(tags::PR_SEARCH_KEY);
   return v ? v->Bin() : Bytes();

@@ -985,13 +985,24 @@ ObjectId Store::MessageIdOf(const Bytes& entryId) {
 }
 
 Bytes Store::FolderEntryIdOf(ObjectId id) {
-  if (auto kept = folderIds_.find(id); kept != folderIds_.end()) return kept->second;
+  if (auto kept = folderIds_.find(id); kept != folderIds_.end()) return kept->second.id;
   sql::Stmt st(*db_, "SELECT eid FROM objects WHERE id=?");
   st.Bind(1, std::int64_t{id});
   if (!st.Step()) Fail(err::OBJECT_DELETED, "the folder has been deleted");
   Bytes eid = st.Blob(0);
-  if (!db_->InTransaction()) folderIds_.emplace(id, eid);
+  if (!db_->InTransaction()) folderIds_.emplace(id, KeptFolderId{eid, {}});
   return eid;
+}
+
+std::string Store::FolderEntryIdHexOf(ObjectId id) {
+  auto kept = folderIds_.find(id);
+  if (kept == folderIds_.end()) {
+    Bytes eid = FolderEntryIdOf(id);
+    kept = folderIds_.find(id);
+    if (kept == folderIds_.end()) return ToHex(eid);
+  }
+  if (kept->second.hex.empty()) kept->second.hex = ToHex(kept->second.id);
+  return kept->second.hex;
 }
 
 FolderPtr Store::FolderById(ObjectId id) { return std::make_shared<Folder>(shared_from_this(), id); }

@@ -309,6 +309,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // changed); MAPI_E_OBJECT_DELETED when the row is gone. Answered from
   // memory once read outside a transaction, until this store deletes it.
   Bytes FolderEntryIdOf(ObjectId id);
+  // Its hex text (a folder's EntryID), made once for a kept entry id: a
+  // window's page buttons and view controls ask their folders' EntryIDs
+  // dozens of times an opening.
+  std::string FolderEntryIdHexOf(ObjectId id);
   FolderPtr FolderById(ObjectId id);
   MessagePtr MessageById(ObjectId id);
   Bytes MakeFolderEntryId(ObjectId id, bool cachedCopy, int copyNumber) const;
@@ -551,8 +555,13 @@ class Store : public std::enable_shared_from_this<Store> {
   // TagFromName's key of the name asked (NamedCacheKey), kept for its memory.
   std::string nameKey_;
   // Folder rows' entry ids as read outside a transaction (an id made in
-  // one that is undone may be given to another folder).
-  std::unordered_map<ObjectId, Bytes> folderIds_;
+  // one that is undone may be given to another folder), with their hex
+  // text once asked.
+  struct KeptFolderId {
+    Bytes id;
+    std::string hex;
+  };
+  std::unordered_map<ObjectId, KeptFolderId> folderIds_;
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
   std::vector<std::function<void()>> undos_;
