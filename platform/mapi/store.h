@@ -249,13 +249,21 @@ class Store : public std::enable_shared_from_this<Store> {
   void Publish(ContentChange::Kind kind, ObjectId folder, ObjectId message);
   // Steps an INSERT ... RETURNING id and gives the id.
   static std::int64_t InsertedId(sql::Stmt& insert);
-  // A new message's row in `objects`, its id given back: a file's
-  // connection knows the id of the row it inserted last, so its statement
-  // has no RETURNING, which made SQLite gather the statement's results in a
-  // table of their own and clear it again (about 30,000 instructions a new
-  // message, twice a new contact with its history); a server gives it with
-  // RETURNING.
-  ObjectId InsertMessageRow(ObjectId folder, bool associated, std::int64_t position);
+  // A new message's row in `objects`, its id and entry id given back. In a
+  // file the row is inserted whole, with its entry id: the id is the one
+  // SQLite would give it (the highest plus one), read in the write lock
+  // every transaction of a file takes at its start, so the entry id is
+  // known before the row is made. Inserted without it and then updated,
+  // the row's entry-id key went first among the index's empty keys and was
+  // moved to its place by the update: two pages of that index a save where
+  // one does. No RETURNING either, which made SQLite gather the statement's
+  // results in a table of their own and clear it again. A server gives the
+  // id with RETURNING, and the entry id is written after it.
+  struct NewMessageRow {
+    ObjectId id = 0;
+    Bytes entryId;
+  };
+  NewMessageRow InsertMessageRow(ObjectId folder, bool associated, std::int64_t position);
   void Fault(std::string_view stage) const {
     if (faultHook_) faultHook_(stage);
   }
