@@ -391,6 +391,7 @@ void Store::Build(StoreKind kind, StoreOptions o, bool tablesMade) {
 }
 
 void Store::BuildFolders(const StoreOptions& o) {
+  FolderTreeChanged();
   // The root first: every other folder hangs below it.
   sql::Stmt ins(*db_, "INSERT INTO objects(kind, parent, position) VALUES(1, NULL, ?) RETURNING id");
   ins.Bind(1, NextSequence());
@@ -741,6 +742,8 @@ Store::ContentsStamp Store::Stamp() {
   return ContentsStamp{changes_, db_->DataVersion()};
 }
 
+Store::ContentsStamp Store::TreeStamp() { return ContentsStamp{treeChanges_, db_->DataVersion()}; }
+
 Store::ContentsStamp Store::FolderStamp(ObjectId folder) {
   // Both counts only grow: their sum changes when either does.
   const auto it = folderChanges_.find(folder);
@@ -845,7 +848,7 @@ std::optional<ObjectId> Store::RootId() {
 }
 
 FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
-  const ContentsStamp stamp = Stamp();
+  const ContentsStamp stamp = TreeStamp();
   if (!(stamp == defaultIdsStamp_)) defaultIds_.clear();
   if (auto kept = defaultIds_.find(which); kept != defaultIds_.end()) return FolderById(kept->second);
   const std::optional<ObjectId> found = ReadDefaultFolderId(which);
@@ -868,7 +871,7 @@ FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
 }
 
 std::vector<ObjectId> Store::SubfolderIds(ObjectId folder) {
-  const ContentsStamp stamp = Stamp();
+  const ContentsStamp stamp = TreeStamp();
   if (!(stamp == subfolderIdsStamp_)) subfolderIds_.clear();
   if (auto kept = subfolderIds_.find(folder); kept != subfolderIds_.end()) return kept->second;
   std::vector<ObjectId> ids = ReadSubfolderIds(folder);

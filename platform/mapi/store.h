@@ -176,17 +176,18 @@ class Store : public std::enable_shared_from_this<Store> {
   // store does not name it.
   std::optional<ObjectId> RootId();
   // MAPI_E_NOT_FOUND when the store has no such folder. Found once and
-  // kept until anything is written through this store object or another
-  // connection commits.
+  // kept until a folder is made, moved or deleted or a default folder set
+  // through this store object, or another connection commits.
   FolderPtr GetDefaultFolder(DefaultFolder which);
   // The same, always read from the store; nothing when it has no such folder.
   std::optional<ObjectId> ReadDefaultFolderId(DefaultFolder which);
   // The ids of a folder's visible subfolders in their order (what
-  // Folder::Subfolders lists), kept, as the default folders are, until
-  // anything is written through this store object or another connection
-  // commits: a path is found by listing the subfolders of each folder on
-  // its way down, and an item window finds its view controls' folders by
-  // their paths several times an opening.
+  // Folder::Subfolders lists), kept, as the default folders are, until a
+  // folder is made, moved or deleted through this store object
+  // (FolderTreeChanged) or another connection commits: a path is found by
+  // listing the subfolders of each folder on its way down, and an item
+  // window finds its view controls' folders by their paths several times
+  // an opening, and again after its item's save, which writes no folder.
   std::vector<ObjectId> SubfolderIds(ObjectId folder);
   // The same, always read from the store.
   std::vector<ObjectId> ReadSubfolderIds(ObjectId folder);
@@ -272,6 +273,13 @@ class Store : public std::enable_shared_from_this<Store> {
   // contents (CDO's Messages) know when to read again.
   std::uint64_t ChangeCount() const { return changes_; }
   void Touched() { ++changes_; }
+  // A folder is made, moved or deleted through this store object (called
+  // before the write): what is kept of the folder tree (SubfolderIds,
+  // GetDefaultFolder) is read again.
+  void FolderTreeChanged() {
+    Touched();
+    ++treeChanges_;
+  }
   // Tells views over the contents whether to read again, without reading
   // the contents: it differs from an earlier one after any change made
   // through this store object, and after any change another connection to
@@ -282,6 +290,10 @@ class Store : public std::enable_shared_from_this<Store> {
     bool operator==(const ContentsStamp&) const = default;
   };
   ContentsStamp Stamp();
+  // The same for the folder tree: it differs from an earlier one after a
+  // folder is made, moved or deleted through this store object and after
+  // any commit of another connection, not after writes of messages.
+  ContentsStamp TreeStamp();
   // The same for one folder's contents, hidden ones too: it differs from an
   // earlier one after a change of the folder's messages made through this
   // store object (ContentsChanged, MembersChanged) and after any commit of
@@ -502,6 +514,8 @@ class Store : public std::enable_shared_from_this<Store> {
   Bytes sessionUserId_;
   std::string sessionUserName_;
   std::uint64_t changes_ = 0;
+  // What TreeStamp counts: the folders made, moved and deleted here.
+  std::uint64_t treeChanges_ = 0;
   // Folder::FirstStoredTag's answers by (folder, property id, hidden), and
   // the data version they were read at.
   std::map<std::tuple<ObjectId, std::uint16_t, bool>, std::optional<PropTag>> firstTags_;
