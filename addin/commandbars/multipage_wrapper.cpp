@@ -167,8 +167,7 @@ void MultiPageWrapper::CheckPage(const Variant& page, std::int32_t index, const 
   if (!ValueOr([&] { return GetMember(page, "Visible").ToBool(); }, false)) return;
   const auto& associations = folderClass->associations;
   auto usable = [&](const Variant& f) {
-    return ValueOr([&] { return f.HoldsObject() && s_.neighbours.MessageCanCreate(f); }, false) ? f
-                                                                                               : Variant::Nothing();
+    return ValueOr([&] { return f.HoldsObject() && rights_.MessageCanCreate(f); }, false) ? f : Variant::Nothing();
   };
   Variant folder = Variant::Nothing();
   const bool showAssociations =

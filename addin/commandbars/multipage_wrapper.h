@@ -144,7 +144,9 @@ class MultiPageWrapper : public controls::ControlWrapper {
 
   TabPageNoScriptEvents noScript_;
   TabPageServices s_;
-  // The pages' rights, read once per window.
+  // The pages' rights, read once per window: by the binding's check of
+  // each page's folders and by the page buttons at every change of page,
+  // which ask the same folders.
   PageRightsOnce rights_;
   std::map<std::string, std::string> folderPaths_;
   std::uint64_t changeRuns_ = 0;

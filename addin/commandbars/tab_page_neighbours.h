@@ -40,8 +40,6 @@ class TabPageNeighbours {
   virtual Variant FolderByAlias(const std::string& alias) = 0;
   // Stores the FolderPath of the alias's class (colFolders(alias).FolderPath).
   virtual void SetFolderPath(const std::string& alias, const std::string& path) = 0;
-  // MessageCanCreate: the user may see and add items in the folder.
-  virtual bool MessageCanCreate(const Variant& folder) = 0;
   // The Alias of the item wrapper the item is open in; none when the item
   // is open in no wrapper.
   virtual std::optional<std::string> OpenItemAlias(const Variant& item) = 0;
@@ -84,7 +82,9 @@ struct TabPageServices {
   runtime::SessionState& state;
   modQVL::ExecutionLog& tracer;
   runtime::MessageBoxes& boxes;
-  // The folder model and rights the item bar's per-page buttons read.
+  // The folder model and rights the item bar's per-page buttons read; a
+  // page's binding asks the same rights (MessageCanCreate: the user may see
+  // and add items in the folder).
   PageButtonSources& pageButtons;
 };
 

@@ -58,7 +58,6 @@ class SessionTabPageNeighbours : public modCommandBar::TabPageNeighbours, public
   Variant FolderByAlias(const std::string& alias) override;
   // colFolders(alias): raises 5 for an alias the set has no class under.
   void SetFolderPath(const std::string& alias, const std::string& path) override;
-  bool MessageCanCreate(const Variant& folder) override { return p_.rights.MessageCanCreate(folder); }
   std::optional<std::string> OpenItemAlias(const Variant& item) override;
   Variant ControlByType(const Variant& controls, const std::string& type) override;
   Variant DefaultFolder(const std::string& name) override;
@@ -76,6 +75,7 @@ class SessionTabPageNeighbours : public modCommandBar::TabPageNeighbours, public
                       const Variant& viewControl) override;
   // The per-page buttons' questions.
   std::string FolderClassProperty(const std::string& alias, const std::string& property) override;
+  bool MessageCanCreate(const Variant& folder) override { return p_.rights.MessageCanCreate(folder); }
   bool MessageCanModify(const Variant& folder) override { return p_.rights.MessageCanModify(folder); }
   bool MessageCanDelete(const Variant& folder) override { return p_.rights.MessageCanDelete(folder); }
   std::string FieldChangesAlias() override;

@@ -23,11 +23,11 @@ const MemberTable& Folder::Members() const {
     t.Property<Folder>(
         "Name", [](Folder& f) { return Variant(f.folder_->Name()); },
         [](Folder& f, const Variant& v) { f.folder_->SetName(v.ToString()); });
-    t.Property<Folder>("ID", [](Folder& f) { return Variant(mapi::ToHex(f.folder_->EntryId())); });
+    t.Property<Folder>("ID", [](Folder& f) { return Variant(f.folder_->EntryIdHex()); });
     t.Property<Folder>("StoreID", [](Folder& f) { return Variant(f.folder_->GetStore()->EntryIdHex()); });
     t.Property<Folder>("FolderID", [](Folder& f) {
       auto parent = f.folder_->Parent();
-      return Variant(mapi::ToHex(parent ? parent->EntryId() : f.folder_->EntryId()));
+      return Variant(parent ? parent->EntryIdHex() : f.folder_->EntryIdHex());
     });
     t.Property<Folder>(
         "Description",

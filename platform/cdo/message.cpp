@@ -71,7 +71,7 @@ const MemberTable& Message::Members() const {
     t.Property<Message>("StoreID", [](Message& m) { return Variant(m.Msg()->GetStore()->EntryIdHex()); });
     t.Property<Message>("FolderID", [](Message& m) {
       auto parent = m.Msg()->Parent();
-      return Variant(parent ? mapi::ToHex(parent->EntryId()) : std::string());
+      return Variant(parent ? parent->EntryIdHex() : std::string());
     });
     t.Property<Message>(
         "Unread",

@@ -27,6 +27,8 @@ void Folder::RequireLive() const {
 
 Bytes Folder::EntryId() const { return store_->FolderEntryIdOf(id_); }
 
+std::string Folder::EntryIdHex() const { return store_->FolderEntryIdHexOf(id_); }
+
 Bytes Folder::SearchKey() const {
   auto v = Get(tags::PR_SEARCH_KEY);
   return v ? v->Bin() : Bytes();
@@ -195,6 +197,7 @@ FolderPtr Folder::CreateSubfolderWithFreeName(const std::string& name, const std
   if (name.empty()) Fail(err::INVALID_PARAMETER, "a folder needs a name");
   auto& db = store_->Db();
   sql::Transaction tx(db);
+  store_->FolderTreeChanged();
   sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(1, ?, ?) RETURNING id");
   ins.Bind(1, std::int64_t{id_}).Bind(2, store_->NextSequence());
   ObjectId id = Store::InsertedId(ins);
@@ -232,6 +235,7 @@ FolderPtr Folder::CreateCachedCopy(int copyNumber) {
     if (taken.Step()) Fail(err::COLLISION, "the folder has a cached copy of that number");
   }
   sql::Transaction tx(db);
+  store_->FolderTreeChanged();
   sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position, cached) VALUES(1, ?, ?, 1) RETURNING id");
   ins.Bind(1, std::int64_t{parent->Id()}).Bind(2, store_->NextSequence());
   ObjectId id = Store::InsertedId(ins);
@@ -615,6 +619,7 @@ void Folder::MoveTo(Folder& dest) {
   if (FolderPtr same = dest.FindSubfolder(Name()); same && same->Id() != id_) {
     Fail(err::COLLISION, "a folder \"" + Name() + "\" already exists");
   }
+  store_->FolderTreeChanged();
   sql::Stmt st(store_->Db(), "UPDATE objects SET parent=?, position=? WHERE id=?");
   st.Bind(1, std::int64_t{dest.Id()}).Bind(2, store_->NextSequence()).Bind(3, std::int64_t{id_});
   st.Run();
@@ -624,6 +629,7 @@ void Folder::Delete() {
   RequireLive();
   if (IsRoot()) Fail(err::NO_ACCESS, "the root folder cannot be deleted");
   sql::Transaction tx(store_->Db());
+  store_->FolderTreeChanged();
   store_->DeleteObjectTree(id_);
   tx.Commit();
 }

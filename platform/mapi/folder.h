@@ -20,6 +20,8 @@ class Folder : public std::enable_shared_from_this<Folder> {
   ObjectId Id() const { return id_; }
   const StorePtr& GetStore() const { return store_; }
   Bytes EntryId() const;
+  // Its hex text, made once by the store (Store::FolderEntryIdHexOf).
+  std::string EntryIdHex() const;
   Bytes SearchKey() const;
   std::string Name() const;
   // Renames; MAPI_E_COLLISION when a sibling already has the name.

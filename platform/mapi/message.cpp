@@ -762,11 +762,9 @@ void Message::SaveChanges(bool force, FailedSave failed) {
   staged.Set(tags::PR_CHANGE_KEY, PropValue::Binary(changeKey));
   if (id == 0) {
     store_->MembersChanged(folder_);
-    id = store_->InsertMessageRow(folder_, associated_, store_->NextSequence());
-    entryId = store_->MakeMessageEntryId(folder_, id);
-    sql::Stmt setEid(db, "UPDATE objects SET eid=? WHERE id=?");
-    setEid.Bind(1, entryId).Bind(2, std::int64_t{id});
-    setEid.Run();
+    Store::NewMessageRow row = store_->InsertMessageRow(folder_, associated_, store_->NextSequence());
+    id = row.id;
+    entryId = std::move(row.entryId);
   }
   // Rows another save wrote since this object read them (a forced save
   // over it, another program's) are not the ones it knows.

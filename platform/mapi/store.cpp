@@ -391,6 +391,7 @@ void Store::Build(StoreKind kind, StoreOptions o, bool tablesMade) {
 }
 
 void Store::BuildFolders(const StoreOptions& o) {
+  FolderTreeChanged();
   // The root first: every other folder hangs below it.
   sql::Stmt ins(*db_, "INSERT INTO objects(kind, parent, position) VALUES(1, NULL, ?) RETURNING id");
   ins.Bind(1, NextSequence());
@@ -515,18 +516,29 @@ std::int64_t Store::InsertedId(sql::Stmt& insert) {
   return id;
 }
 
-ObjectId Store::InsertMessageRow(ObjectId folder, bool associated, std::int64_t position) {
+Store::NewMessageRow Store::InsertMessageRow(ObjectId folder, bool associated, std::int64_t position) {
+  NewMessageRow row;
   if (!file_) {
     sql::Stmt ins(*db_, "INSERT INTO objects(kind, parent, assoc, position) VALUES(2, ?, ?, ?) RETURNING id");
     ins.Bind(1, std::int64_t{folder}).Bind(2, std::int64_t{associated ? 1 : 0}).Bind(3, position);
-    return InsertedId(ins);
+    row.id = InsertedId(ins);
+    row.entryId = MakeMessageEntryId(folder, row.id);
+    sql::Stmt setEid(*db_, "UPDATE objects SET eid=? WHERE id=?");
+    setEid.Bind(1, row.entryId).Bind(2, std::int64_t{row.id});
+    setEid.Run();
+    return row;
   }
-  sql::Stmt ins(*db_, "INSERT INTO objects(kind, parent, assoc, position) VALUES(2, ?, ?, ?)");
-  ins.Bind(1, std::int64_t{folder}).Bind(2, std::int64_t{associated ? 1 : 0}).Bind(3, position);
+  {
+    // The last row of the table's b-tree: a walk down its right edge.
+    sql::Stmt last(*db_, "SELECT max(id) FROM objects");
+    row.id = last.Step() && !last.IsNull(0) ? last.Int(0) + 1 : 1;
+  }
+  row.entryId = MakeMessageEntryId(folder, row.id);
+  sql::Stmt ins(*db_, "INSERT INTO objects(id, kind, parent, assoc, position, eid) VALUES(?, 2, ?, ?, ?, ?)");
+  ins.Bind(1, std::int64_t{row.id}).Bind(2, std::int64_t{folder}).Bind(3, std::int64_t{associated ? 1 : 0});
+  ins.Bind(4, position).Bind(5, row.entryId);
   ins.Run();
-  // The id column is the row id, and `objects` has no triggers: the last
-  // row this connection inserted is this one.
-  return file_->LastInsertId();
+  return row;
 }
 
 void Store::SetMeta(const std::string& key, const Bytes& value) {
@@ -730,6 +742,8 @@ Store::ContentsStamp Store::Stamp() {
   return ContentsStamp{changes_, db_->DataVersion()};
 }
 
+Store::ContentsStamp Store::TreeStamp() { return ContentsStamp{treeChanges_, db_->DataVersion()}; }
+
 Store::ContentsStamp Store::FolderStamp(ObjectId folder) {
   // Both counts only grow: their sum changes when either does.
   const auto it = folderChanges_.find(folder);
@@ -834,7 +848,7 @@ std::optional<ObjectId> Store::RootId() {
 }
 
 FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
-  const ContentsStamp stamp = Stamp();
+  const ContentsStamp stamp = TreeStamp();
   if (!(stamp == defaultIdsStamp_)) defaultIds_.clear();
   if (auto kept = defaultIds_.find(which); kept != defaultIds_.end()) return FolderById(kept->second);
   const std::optional<ObjectId> found = ReadDefaultFolderId(which);
@@ -857,7 +871,7 @@ FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
 }
 
 std::vector<ObjectId> Store::SubfolderIds(ObjectId folder) {
-  const ContentsStamp stamp = Stamp();
+  const ContentsStamp stamp = TreeStamp();
   if (!(stamp == subfolderIdsStamp_)) subfolderIds_.clear();
   if (auto kept = subfolderIds_.find(folder); kept != subfolderIds_.end()) return kept->second;
   std::vector<ObjectId> ids = ReadSubfolderIds(folder);
@@ -985,13 +999,24 @@ ObjectId Store::MessageIdOf(const Bytes& entryId) {
 }
 
 Bytes Store::FolderEntryIdOf(ObjectId id) {
-  if (auto kept = folderIds_.find(id); kept != folderIds_.end()) return kept->second;
+  if (auto kept = folderIds_.find(id); kept != folderIds_.end()) return kept->second.id;
   sql::Stmt st(*db_, "SELECT eid FROM objects WHERE id=?");
   st.Bind(1, std::int64_t{id});
   if (!st.Step()) Fail(err::OBJECT_DELETED, "the folder has been deleted");
   Bytes eid = st.Blob(0);
-  if (!db_->InTransaction()) folderIds_.emplace(id, eid);
+  if (!db_->InTransaction()) folderIds_.emplace(id, KeptFolderId{eid, {}});
   return eid;
+}
+
+std::string Store::FolderEntryIdHexOf(ObjectId id) {
+  auto kept = folderIds_.find(id);
+  if (kept == folderIds_.end()) {
+    Bytes eid = FolderEntryIdOf(id);
+    kept = folderIds_.find(id);
+    if (kept == folderIds_.end()) return ToHex(eid);
+  }
+  if (kept->second.hex.empty()) kept->second.hex = ToHex(kept->second.id);
+  return kept->second.hex;
 }
 
 FolderPtr Store::FolderById(ObjectId id) { return std::make_shared<Folder>(shared_from_this(), id); }
@@ -1007,14 +1032,21 @@ Bytes Store::MakeMessageEntryId(ObjectId folder, ObjectId message) const {
   if (!IsExchange()) return eid::FileId(providerUid_, static_cast<std::uint32_t>(message << 5 | 0x04));
   bool cached = false;
   std::uint64_t folderCounter = static_cast<std::uint64_t>(folder);
-  sql::Stmt st(*db_, "SELECT cached, eid FROM objects WHERE id=?");
-  st.Bind(1, std::int64_t{folder});
-  if (st.Step() && st.Int(0)) {
+  // A cached copy shares its online folder's counter, which its own entry
+  // id carries with the cached flag: a folder's kept entry id answers
+  // without its row, read for every new message of the folder before.
+  auto fromFolderId = [&](const Bytes& fe) {
+    if (fe.size() != eid::kExchangeFolderIdSize || (fe[21] & eid::kCachedFlag) == 0) return;
     cached = true;
-    // A cached copy shares its online folder's counter.
-    Bytes fe = st.Blob(1);
     folderCounter = 0;
     for (int i = 0; i < 6; ++i) folderCounter = folderCounter << 8 | fe[38 + i];
+  };
+  if (const auto kept = folderIds_.find(folder); kept != folderIds_.end()) {
+    fromFolderId(kept->second.id);
+  } else {
+    sql::Stmt st(*db_, "SELECT eid FROM objects WHERE id=?");
+    st.Bind(1, std::int64_t{folder});
+    if (st.Step()) fromFolderId(st.Blob(0));
   }
   return eid::ExchangeMessageId(providerUid_, dbGuid_, folderCounter, static_cast<std::uint64_t>(message),
                                 kind_ == StoreKind::Public, cached);
@@ -1298,8 +1330,8 @@ std::int64_t Store::PutApart(ObjectId obj, const PropValue& value) {
   } else {
     bytes = std::string_view(reinterpret_cast<const char*>(value.Bin().data()), value.Bin().size());
   }
-  // The row's id is the connection's last inserted row id, as for a new
-  // message's row (InsertMessageRow): no RETURNING and its table of results.
+  // The row's id is the connection's last inserted row id: no RETURNING
+  // and its table of results.
   if (bytes.size() > kInPlaceWriteBytes) {
     sql::Stmt apart(*file_, "INSERT INTO large_values(obj, value) VALUES(?, ?)");
     apart.Bind(1, std::int64_t{obj}).BindBlob(2, bytes);

@@ -176,17 +176,18 @@ class Store : public std::enable_shared_from_this<Store> {
   // store does not name it.
   std::optional<ObjectId> RootId();
   // MAPI_E_NOT_FOUND when the store has no such folder. Found once and
-  // kept until anything is written through this store object or another
-  // connection commits.
+  // kept until a folder is made, moved or deleted or a default folder set
+  // through this store object, or another connection commits.
   FolderPtr GetDefaultFolder(DefaultFolder which);
   // The same, always read from the store; nothing when it has no such folder.
   std::optional<ObjectId> ReadDefaultFolderId(DefaultFolder which);
   // The ids of a folder's visible subfolders in their order (what
-  // Folder::Subfolders lists), kept, as the default folders are, until
-  // anything is written through this store object or another connection
-  // commits: a path is found by listing the subfolders of each folder on
-  // its way down, and an item window finds its view controls' folders by
-  // their paths several times an opening.
+  // Folder::Subfolders lists), kept, as the default folders are, until a
+  // folder is made, moved or deleted through this store object
+  // (FolderTreeChanged) or another connection commits: a path is found by
+  // listing the subfolders of each folder on its way down, and an item
+  // window finds its view controls' folders by their paths several times
+  // an opening, and again after its item's save, which writes no folder.
   std::vector<ObjectId> SubfolderIds(ObjectId folder);
   // The same, always read from the store.
   std::vector<ObjectId> ReadSubfolderIds(ObjectId folder);
@@ -249,13 +250,21 @@ class Store : public std::enable_shared_from_this<Store> {
   void Publish(ContentChange::Kind kind, ObjectId folder, ObjectId message);
   // Steps an INSERT ... RETURNING id and gives the id.
   static std::int64_t InsertedId(sql::Stmt& insert);
-  // A new message's row in `objects`, its id given back: a file's
-  // connection knows the id of the row it inserted last, so its statement
-  // has no RETURNING, which made SQLite gather the statement's results in a
-  // table of their own and clear it again (about 30,000 instructions a new
-  // message, twice a new contact with its history); a server gives it with
-  // RETURNING.
-  ObjectId InsertMessageRow(ObjectId folder, bool associated, std::int64_t position);
+  // A new message's row in `objects`, its id and entry id given back. In a
+  // file the row is inserted whole, with its entry id: the id is the one
+  // SQLite would give it (the highest plus one), read in the write lock
+  // every transaction of a file takes at its start, so the entry id is
+  // known before the row is made. Inserted without it and then updated,
+  // the row's entry-id key went first among the index's empty keys and was
+  // moved to its place by the update: two pages of that index a save where
+  // one does. No RETURNING either, which made SQLite gather the statement's
+  // results in a table of their own and clear it again. A server gives the
+  // id with RETURNING, and the entry id is written after it.
+  struct NewMessageRow {
+    ObjectId id = 0;
+    Bytes entryId;
+  };
+  NewMessageRow InsertMessageRow(ObjectId folder, bool associated, std::int64_t position);
   void Fault(std::string_view stage) const {
     if (faultHook_) faultHook_(stage);
   }
@@ -264,6 +273,13 @@ class Store : public std::enable_shared_from_this<Store> {
   // contents (CDO's Messages) know when to read again.
   std::uint64_t ChangeCount() const { return changes_; }
   void Touched() { ++changes_; }
+  // A folder is made, moved or deleted through this store object (called
+  // before the write): what is kept of the folder tree (SubfolderIds,
+  // GetDefaultFolder) is read again.
+  void FolderTreeChanged() {
+    Touched();
+    ++treeChanges_;
+  }
   // Tells views over the contents whether to read again, without reading
   // the contents: it differs from an earlier one after any change made
   // through this store object, and after any change another connection to
@@ -274,6 +290,10 @@ class Store : public std::enable_shared_from_this<Store> {
     bool operator==(const ContentsStamp&) const = default;
   };
   ContentsStamp Stamp();
+  // The same for the folder tree: it differs from an earlier one after a
+  // folder is made, moved or deleted through this store object and after
+  // any commit of another connection, not after writes of messages.
+  ContentsStamp TreeStamp();
   // The same for one folder's contents, hidden ones too: it differs from an
   // earlier one after a change of the folder's messages made through this
   // store object (ContentsChanged, MembersChanged) and after any commit of
@@ -309,6 +329,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // changed); MAPI_E_OBJECT_DELETED when the row is gone. Answered from
   // memory once read outside a transaction, until this store deletes it.
   Bytes FolderEntryIdOf(ObjectId id);
+  // Its hex text (a folder's EntryID), made once for a kept entry id: a
+  // window's page buttons and view controls ask their folders' EntryIDs
+  // dozens of times an opening.
+  std::string FolderEntryIdHexOf(ObjectId id);
   FolderPtr FolderById(ObjectId id);
   MessagePtr MessageById(ObjectId id);
   Bytes MakeFolderEntryId(ObjectId id, bool cachedCopy, int copyNumber) const;
@@ -490,6 +514,8 @@ class Store : public std::enable_shared_from_this<Store> {
   Bytes sessionUserId_;
   std::string sessionUserName_;
   std::uint64_t changes_ = 0;
+  // What TreeStamp counts: the folders made, moved and deleted here.
+  std::uint64_t treeChanges_ = 0;
   // Folder::FirstStoredTag's answers by (folder, property id, hidden), and
   // the data version they were read at.
   std::map<std::tuple<ObjectId, std::uint16_t, bool>, std::optional<PropTag>> firstTags_;
@@ -551,8 +577,13 @@ class Store : public std::enable_shared_from_this<Store> {
   // TagFromName's key of the name asked (NamedCacheKey), kept for its memory.
   std::string nameKey_;
   // Folder rows' entry ids as read outside a transaction (an id made in
-  // one that is undone may be given to another folder).
-  std::unordered_map<ObjectId, Bytes> folderIds_;
+  // one that is undone may be given to another folder), with their hex
+  // text once asked.
+  struct KeptFolderId {
+    Bytes id;
+    std::string hex;
+  };
+  std::unordered_map<ObjectId, KeptFolderId> folderIds_;
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
   std::vector<std::function<void()>> undos_;

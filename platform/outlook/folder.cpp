@@ -66,7 +66,7 @@ mapi::FolderPtr DefaultFolderOf(Session& s, const mapi::StorePtr& mailbox, std::
 
 MAPIFolder::MAPIFolder(SessionRef session, mapi::FolderPtr folder) : session_(std::move(session)), folder_(std::move(folder)) {}
 
-std::string MAPIFolder::EntryId() const { return mapi::ToHex(folder_->EntryId()); }
+std::string MAPIFolder::EntryId() const { return folder_->EntryIdHex(); }
 std::string MAPIFolder::StoreId() const { return folder_->GetStore()->EntryIdHex(); }
 std::string MAPIFolder::Name() const {
   try {

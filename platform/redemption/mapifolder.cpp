@@ -47,7 +47,7 @@ const MemberTable& MAPIFolder::Members() const {
                            [](MAPIFolder& f) { return Variant(std::make_shared<FolderItems>(f.Folder(), FolderItems::Normal)); });
     t.Property<MAPIFolder>("DeletedItems",
                            [](MAPIFolder& f) { return Variant(std::make_shared<FolderItems>(f.Folder(), FolderItems::Deleted)); });
-    t.Property<MAPIFolder>("EntryID", [](MAPIFolder& f) { return Variant(mapi::ToHex(f.Folder()->EntryId())); });
+    t.Property<MAPIFolder>("EntryID", [](MAPIFolder& f) { return Variant(f.Folder()->EntryIdHex()); });
     t.Property<MAPIFolder>("StoreID", [](MAPIFolder& f) { return Variant(f.Folder()->GetStore()->EntryIdHex()); });
     t.Property<MAPIFolder>("Name", [](MAPIFolder& f) { return Variant(f.Folder()->Name()); });
     return t;

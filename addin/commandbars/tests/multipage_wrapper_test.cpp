@@ -61,8 +61,12 @@ class FakeTabNeighbours : public TabPageNeighbours,
   }
   void SetFolderPath(const std::string& alias, const std::string& path) override { folderPaths[alias] = path; }
   bool MessageCanCreate(const Variant& folder) override {
-    return refused.count(GetMember(folder, "Name").Text()) == 0;
+    const std::string name = GetMember(folder, "Name").Text();
+    ++createReads[name];
+    return refused.count(name) == 0;
   }
+  // MessageCanCreate's reads by folder name.
+  std::map<std::string, int> createReads;
   std::string FolderClassProperty(const std::string& alias, const std::string& property) override {
     return property == "FolderItems" ? alias : alias + " item";
   }
@@ -436,6 +440,37 @@ TEST_F(MultiPageTest, APageRightIsReadOncePerFolderWhileTheWindowIsOpen) {
   rights.MessageCanCreate(Variant(ObjectPtr(keyless)));
   rights.MessageCanCreate(Variant(ObjectPtr(keyless)));
   EXPECT_EQ(inner.reads, 6) << "a folder without an EntryID is asked each time";
+}
+
+// The binding's check of each page reads the create right of the page's
+// folders through the window's kept rights: pages of the same folder, an
+// association page's two sides and a refused folder are each read once
+// while the window is open, however often asked; another window reads
+// them again.
+TEST_F(MultiPageTest, BindingReadsEachFoldersCreateRightOncePerWindow) {
+  neighbours.refused.insert(GetMember(neighbours.classes["Tasks"].folder, "Name").Text());
+  auto openWindow = [&] {
+    OpenForm(outlook::olContactItem, {{"First", "Alias=Contacts"},
+                                      {"Second", "Alias=Contacts;X=1"},
+                                      {"Third", "Alias=Tasks"},
+                                      {"Fourth", "Alias=Tasks"},
+                                      {"Fifth", "Alias=Contacts to Companies"},
+                                      {"Sixth", "Alias=Companies"}});
+    Bind();
+  };
+  openWindow();
+  const std::vector<std::pair<std::string, bool>> visible = {
+      {"First", true}, {"Second", true}, {"Third", false}, {"Fourth", false}, {"Fifth", true}, {"Sixth", true}};
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    EXPECT_EQ(PageVisible(static_cast<std::int32_t>(i)), visible[i].second) << visible[i].first;
+  }
+  auto nameOf = [&](const std::string& alias) { return GetMember(neighbours.classes[alias].folder, "Name").Text(); };
+  const std::map<std::string, int> once = {{nameOf("Contacts"), 1}, {nameOf("Tasks"), 1}, {nameOf("Companies"), 1}};
+  EXPECT_EQ(neighbours.createReads, once);
+  for (std::int32_t i : {0, 1, 4, 5, 0}) Select(i);
+  EXPECT_EQ(neighbours.createReads, once) << "the page changes read no right again";
+  openWindow();
+  for (const auto& [name, reads] : neighbours.createReads) EXPECT_EQ(reads, 2) << name << ", another window";
 }
 
 TEST_F(MultiPageTest, APageWithoutAFolderShowsItsCaptionsDefaultFolderOrNothing) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/errors.h"
+#include "platform/mapi/folder.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/mapi/unit_of_work.h"
@@ -64,6 +66,54 @@ TEST(StoreIdText, IsTheEntryIdsHexMadeOrOpened) {
   for (const StorePtr& store : {f.mailbox, f.publicStore, f.file}) {
     EXPECT_EQ(store->EntryIdHex(), ToHex(store->EntryId()));
     EXPECT_EQ(FromHexId(store->EntryIdHex()), store->EntryId());
+  }
+}
+
+// A folder's EntryID text is its entry id's hex whether the store keeps
+// the id (read outside a transaction) or not (inside one), for every shape,
+// asked before and after the bytes and again; a folder deleted here has
+// none, and a folder made in a unit that is undone hands out no text of
+// its own to the folder that takes its id after it.
+TEST_F(Identity, AFoldersEntryIdTextIsItsEntryIdsHex) {
+  struct Case {
+    const char* what;
+    FolderPtr folder;
+  };
+  const std::vector<Case> cases = {
+      {"mailbox", f.mailbox->GetDefaultFolder(DefaultFolder::Inbox)},
+      {"public", f.online},
+      {"cached copy", f.cachedCopy},
+      {"store file", f.fileRoot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StorePtr& store = c.folder->GetStore();
+    FolderPtr made;
+    {
+      UnitOfWork unit(store);
+      made = c.folder->CreateSubfolder("Made", "IPF.Note");
+      EXPECT_EQ(made->EntryIdHex(), ToHex(made->EntryId())) << "inside the unit";
+      unit.Commit();
+    }
+    for (const FolderPtr& folder : {c.folder, made}) {
+      const std::string first = folder->EntryIdHex();
+      EXPECT_EQ(first, ToHex(folder->EntryId()));
+      EXPECT_EQ(folder->EntryIdHex(), first) << "asked again";
+      EXPECT_EQ(store->FolderById(folder->Id())->EntryIdHex(), first) << "through another folder object";
+      EXPECT_EQ(FromHexId(first), folder->EntryId());
+    }
+    made->Delete();
+    EXPECT_THROW(made->EntryIdHex(), AutomationError) << "deleted here";
+    ObjectId undoneId = 0;
+    {
+      UnitOfWork undone(store);
+      FolderPtr gone = c.folder->CreateSubfolder("Undone", "IPF.Note");
+      undoneId = gone->Id();
+      EXPECT_EQ(gone->EntryIdHex(), ToHex(gone->EntryId())) << "inside the undone unit";
+    }
+    FolderPtr after = c.folder->CreateSubfolder("After", "IPF.Note");
+    EXPECT_EQ(after->EntryIdHex(), ToHex(after->EntryId())) << "id " << after->Id() << " after " << undoneId;
+    EXPECT_EQ(store->OpenFolder(FromHexId(after->EntryIdHex()))->Id(), after->Id());
   }
 }
 

@@ -1,6 +1,8 @@
 // A folder's kept list of subfolders answers what the objects' rows answer
-// after folders are made, moved, renamed and deleted here and by another
-// connection, made in a unit that is undone, and given a cached copy.
+// after folders are made, moved, renamed, copied and deleted here and by
+// another connection, made, moved and deleted in a unit that is undone,
+// and given a cached copy, and after a message's save here (which keeps
+// the list) followed by another connection's new folder.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,8 +10,10 @@
 #include <vector>
 
 #include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/mapi/unit_of_work.h"
 #include "platform/sqlite/transaction.h"
 
 namespace qv::mapi {
@@ -64,6 +68,33 @@ TEST_P(KeptSubfolderIds, AnswerWhatTheObjectsRowsAnswer) {
       {"a folder made, then one more here", [&] {
          other->CreateSubfolder("Fourth", "IPF.Note");
          other->CreateSubfolder("Fifth", "IPF.Note");
+       }},
+      {"a message saved here, then a folder made by another connection",
+       [&] {
+         MessagePtr m = first->CreateMessage();
+         m->Set(tags::PR_SUBJECT, PropValue::String("Saved"));
+         m->SaveChanges();
+         EXPECT_EQ(mine->SubfolderIds(top->Id()), mine->ReadSubfolderIds(top->Id())) << "after the save";
+         theirsOf(top)->CreateSubfolder("Sixth", "IPF.Note");
+       }},
+      {"a folder copied here", [&] { first->CopyTo(*other); }},
+      {"a folder moved in a unit that is undone",
+       [&] {
+         UnitOfWork undone(mine);
+         other->FindSubfolder("Fourth")->MoveTo(*top);
+         EXPECT_EQ(mine->SubfolderIds(top->Id()), mine->ReadSubfolderIds(top->Id())) << "inside the unit";
+       }},
+      {"a folder deleted in a unit that is undone",
+       [&] {
+         UnitOfWork undone(mine);
+         other->FindSubfolder("Fifth")->Delete();
+         EXPECT_EQ(mine->SubfolderIds(other->Id()), mine->ReadSubfolderIds(other->Id())) << "inside the unit";
+       }},
+      {"a folder moved back and forth here", [&] {
+         FolderPtr fourth = other->FindSubfolder("Fourth");
+         fourth->MoveTo(*top);
+         EXPECT_EQ(mine->SubfolderIds(other->Id()), mine->ReadSubfolderIds(other->Id())) << "between the moves";
+         fourth->MoveTo(*other);
        }},
   };
   for (const auto& c : cases) {

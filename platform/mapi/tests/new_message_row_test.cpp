@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
@@ -124,6 +125,77 @@ TEST_P(NewMessageRow, ASaveTakesTheIdOfTheRowItInserted) {
   }
   for (std::size_t i = 0; i < saved.size(); ++i) {
     for (std::size_t j = i + 1; j < saved.size(); ++j) EXPECT_NE(saved[i].id, saved[j].id);
+  }
+}
+
+// A new message's entry id is made before its row (it is inserted with
+// the row): it must be the one its shape gives its row's id, in a folder
+// and in a public folder's cached copy (which shares its online folder's
+// counter), whether the folder's entry id was kept by the store object or
+// never asked; no other row holds it, and the entry-id index finds it at
+// once, inside the save's unit and on another connection after it.
+TEST(NewMessageRowEntryId, IsTheRowsOwnUniqueAndFoundAtOnce) {
+  testing::TempDir dir;
+  struct Case {
+    const char* what;
+    StoreKind kind;
+    bool cachedCopy;
+    bool folderIdKept;
+  };
+  const std::vector<Case> cases = {
+      {"mailbox, folder's id kept", StoreKind::Mailbox, false, true},
+      {"mailbox, folder's id never asked", StoreKind::Mailbox, false, false},
+      {"public folder, id kept", StoreKind::Public, false, true},
+      {"public folder, id never asked", StoreKind::Public, false, false},
+      {"cached copy, id kept", StoreKind::Public, true, true},
+      {"cached copy, id never asked", StoreKind::Public, true, false},
+      {"store file, id kept", StoreKind::PersonalFile, false, true},
+      {"store file, id never asked", StoreKind::PersonalFile, false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("eid" + std::to_string(n++) + ".qvstore");
+    ObjectId folderId = 0;
+    ObjectId counterOf = 0;
+    {
+      StorePtr maker = Store::Create(path, c.kind);
+      FolderPtr online = maker->Root()->CreateSubfolder("Shared", "IPF.Contact");
+      FolderPtr target = c.cachedCopy ? online->CreateCachedCopy(1) : online;
+      folderId = target->Id();
+      counterOf = online->Id();
+    }
+    StorePtr mine = Store::Open(path);
+    StorePtr theirs = Store::Open(path);
+    FolderPtr folder = mine->FolderById(folderId);
+    if (c.folderIdKept) folder->EntryId();
+    std::vector<Saved> saved;
+    for (int i = 0; i < 4; ++i) {
+      const std::string subject = "Message " + std::to_string(i);
+      UnitOfWork unit(mine);
+      MessagePtr m = NewMessage(*folder, subject);
+      m->SaveChanges();
+      const Saved s = Keep(m, subject);
+      const Bytes expected =
+          c.kind == StoreKind::PersonalFile
+              ? eid::FileId(mine->ProviderUid(), static_cast<std::uint32_t>(s.id << 5 | 0x04))
+              : eid::ExchangeMessageId(mine->ProviderUid(), mine->DatabaseGuid(), static_cast<std::uint64_t>(counterOf),
+                                       static_cast<std::uint64_t>(s.id), c.kind == StoreKind::Public, c.cachedCopy);
+      EXPECT_EQ(s.entryId, expected) << subject;
+      EXPECT_EQ(mine->MessageIdOf(s.entryId), s.id) << subject << ", inside its unit";
+      EXPECT_EQ(mine->ObjectTypeOf(s.entryId), MAPI_MESSAGE) << subject << ", inside its unit";
+      unit.Commit();
+      EXPECT_EQ(theirs->MessageIdOf(s.entryId), s.id) << subject << ", on another connection";
+      EXPECT_EQ(theirs->OpenMessage(s.entryId)->GetString(tags::PR_SUBJECT), subject);
+      saved.push_back(s);
+    }
+    for (const Saved& s : saved) {
+      sql::Stmt holders(theirs->Db(), "SELECT COUNT(*) FROM objects WHERE eid=?");
+      holders.Bind(1, s.entryId);
+      ASSERT_TRUE(holders.Step());
+      EXPECT_EQ(holders.Int(0), 1) << s.subject;
+      ExpectRowIsTheMessage(*theirs, folderId, s);
+    }
   }
 }
 

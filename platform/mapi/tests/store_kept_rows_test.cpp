@@ -14,6 +14,7 @@
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
+#include "platform/mapi/message.h"
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
@@ -283,6 +284,21 @@ TEST(DefaultFolderCache, AnswersAsTheStoreReadsAfterEachChange) {
     EXPECT_EQ(store->GetDefaultFolder(DefaultFolder::Calendar)->Id(), first);
   }  // rolled back
   ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "an undone change");
+  EXPECT_EQ(store->GetDefaultFolder(DefaultFolder::Calendar)->Id(), other->Id());
+
+  // A message saved in it, and the default deleted in a unit that is
+  // undone: the folder tree is as it was.
+  {
+    MessagePtr m = store->GetDefaultFolder(DefaultFolder::Calendar)->CreateMessage();
+    m->SaveChanges();
+  }
+  ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "a message saved");
+  {
+    sql::Transaction unit(store->Db());
+    other->Delete();
+    ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "deleted inside a unit");
+  }  // rolled back
+  ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "a deletion undone");
   EXPECT_EQ(store->GetDefaultFolder(DefaultFolder::Calendar)->Id(), other->Id());
 
   // Set by another connection to the same file.
