@@ -20,7 +20,9 @@ namespace qv::modQVL {
 
 namespace {
 
-bool IsMailLike(const Variant& item) { return vb::Like(TypeNameOf(item), "*Mail*"); }
+// Like "*Mail*", compared exactly: an ASCII word found among the bytes
+// stands at whole characters.
+bool IsMailLike(const Variant& item) { return TypeNameOf(item).find("Mail") != std::string::npos; }
 
 Variant UserPropertiesOf(const Variant& item) { return GetMember(item, "UserProperties"); }
 
