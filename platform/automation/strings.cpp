@@ -1,5 +1,7 @@
 // VB's string functions over UTF-8 text, counting code points.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/automation/error.h"
 #include "platform/automation/utf8.h"
@@ -247,9 +249,16 @@ int StrComp(std::string_view a, std::string_view b, CompareMode mode) {
   // bytes first differ, moved back past the bytes beyond ASCII before it to
   // stand after an ASCII byte (or at the start), which is where a character
   // begins in both texts.
-  std::size_t same = static_cast<std::size_t>(
-      std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin()).first -
-      a.begin());
+  // Eight bytes a step: a value compared with what it was (a link list
+  // written back) is often long and the same.
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t same = 0;
+  for (std::uint64_t wa = 0, wb = 0; shorter - same >= sizeof wa; same += sizeof wa) {
+    std::memcpy(&wa, a.data() + same, sizeof wa);
+    std::memcpy(&wb, b.data() + same, sizeof wb);
+    if (wa != wb) break;
+  }
+  while (same < shorter && a[same] == b[same]) ++same;
   while (same > 0 && static_cast<unsigned char>(a[same - 1]) >= 0x80) --same;
   std::size_t pa = same;
   std::size_t pb = same;

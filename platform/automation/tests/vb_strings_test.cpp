@@ -253,6 +253,20 @@ TEST(VbStrings, StrCompAfterASharedStartComparesWholeCharacters) {
       {"\xCF\x83", "\xCF\x82", B, 1},
       {"\xC4\xB0", "i", T, 0},  // İ folds to an ASCII letter
       {"\xC4\xB0", "i", B, 1},
+      // Starts longer than a word of eight bytes, parting inside a word or
+      // at its edge, in a character that spans two words.
+      {"qvPrimaryCompanyEntryID", "qvPrimaryCompanySearchKey", B, -1},
+      {"qvPrimaryContactID", "qvPrimaryCompanyID", B, 1},
+      {"qvPrimaryContactID", "QVPRIMARYCONTACTid", T, 0},
+      {"qvPrimaryContactID", "QVPRIMARYCONTACTid", B, 1},
+      {"abcdefgh\xC3\xA9xyz", "abcdefgh\xC3\x89xyz", T, 0},
+      {"abcdefgh\xC3\xA9xyz", "abcdefgh\xC3\x89xyz", B, 1},
+      {"abcdefg\xC3\xA9xyz", "abcdefg\xC3\x89xyz", B, 1},
+      {"abcdefg\xC3\xA9xyz", "abcdefg\xC3\x89xyZ", T, 0},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9y", B, -1},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3", T, -1},
+      {"0123456789abcdef", "0123456789abcdef", B, 0},
+      {"0123456789abcdef", "0123456789abcdefg", B, -1},
       {"", "", T, 0},
       {"", "\xC3\xA9", B, -1},
       {"\xC3\xA9", "", T, 1},
@@ -307,7 +321,7 @@ TEST(VbStrings, StrCompAndInStrAgreeWithTheCharacterByCharacterReading) {
   const std::vector<std::string> pieces = {"a",        "A",        "i",    "\xC3\xA9", "\xC3\x89",
                                            "\xC4\xB0", "\xCF\x82", "\xC3", "\x80"};
   std::vector<std::string> texts;
-  for (const std::string start : {"", "qv"}) {
+  for (const std::string start : {"", "qvPrimaryCompany"}) {
     texts.push_back(start);
     for (const std::string& p : pieces) {
       texts.push_back(start + p);
