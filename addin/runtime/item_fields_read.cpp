@@ -57,10 +57,10 @@ std::string BinaryText(const SafeArray& bytes) {
 
 bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Variant& item) {
   TraceScope trace(tracer, fields::kModule, "SecureField", item);
-  // Asked of every match of a related search and every column an import
-  // writes: the names are compared by their lengths first, and a short
-  // ASCII name is lowered on the stack. A name beyond ASCII takes LCase,
-  // whose letters beyond ASCII can lower into it.
+  // Asked of every match of a related search and of every common field an
+  // association copies: the names are compared by their lengths first, and
+  // a short ASCII name is lowered on the stack. Any other name takes LCase,
+  // as a letter beyond ASCII can lower onto an ASCII one.
   char ascii[64];
   std::string lowered;
   std::string_view text;
