@@ -10,6 +10,7 @@
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
+#include "platform/automation/utf8.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/source.h"
 
@@ -56,10 +57,20 @@ std::string BinaryText(const SafeArray& bytes) {
 
 bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Variant& item) {
   TraceScope trace(tracer, fields::kModule, "SecureField", item);
-  // Asked of every match of a related search: the names are compared by
-  // their lengths first.
-  const std::string lower = vb::LCase(name);
-  const std::string_view text = lower;
+  // Asked of every match of a related search and of every common field an
+  // association copies: the names are compared by their lengths first, and
+  // a short ASCII name is lowered on the stack. Any other name takes LCase,
+  // as a letter beyond ASCII can lower onto an ASCII one.
+  char ascii[64];
+  std::string lowered;
+  std::string_view text;
+  if (name.size() <= sizeof ascii && vb::utf8::IsAscii(name)) {
+    for (std::size_t i = 0; i < name.size(); ++i) ascii[i] = vb::utf8::LowerAsciiByte(name[i]);
+    text = std::string_view(ascii, name.size());
+  } else {
+    lowered = vb::LCase(name);
+    text = lowered;
+  }
   for (const std::string_view guarded : kGuardedNames) {
     if (text == guarded) return true;
   }
@@ -67,7 +78,7 @@ bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Va
     if (text.find(part) != std::string_view::npos) return true;
   }
   // The object's type asked only for the one name it decides.
-  return lower == "contacts" && TypeNameOf(item) == "TaskItem";
+  return text == "contacts" && TypeNameOf(item) == "TaskItem";
 }
 
 }  // namespace qv::modQVL

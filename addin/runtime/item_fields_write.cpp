@@ -20,7 +20,9 @@ namespace qv::modQVL {
 
 namespace {
 
-bool IsMailLike(const Variant& item) { return vb::Like(TypeNameOf(item), "*Mail*"); }
+// Like "*Mail*", compared exactly: an ASCII word found among the bytes
+// stands at whole characters.
+bool IsMailLike(const Variant& item) { return TypeNameOf(item).find("Mail") != std::string::npos; }
 
 Variant UserPropertiesOf(const Variant& item) { return GetMember(item, "UserProperties"); }
 
@@ -115,10 +117,13 @@ bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::
   if (IsMailLike(item)) return true;
   Variant property = Variant::Nothing();
   if (create) {
-    Variant messageClass;
-    Try([&] { messageClass = GetMember(item, "MessageClass"); });
     property = fields::LookUpUserProperty(item, name);
     if (!property.HoldsObject()) {
+      // Adding the property may change the item's class: it is put back
+      // as it was. A lookup changes nothing, so a property found needs
+      // neither read of the class (most writes find theirs).
+      Variant messageClass;
+      Try([&] { messageClass = GetMember(item, "MessageClass"); });
       bool toFolder = !itemOnly;
       runtime::FolderFieldRun::Folder folder;
       const bool watched = toFolder && run != nullptr && run->Active();
@@ -131,12 +136,12 @@ bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::
         property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type), Variant(toFolder)});
       });
       if (added && watched && toFolder) run->Added(folder, name, type);
+      Try([&] {
+        if (GetMember(item, "MessageClass").ToString() != messageClass.ToString()) {
+          LetMember(item, "MessageClass", messageClass);
+        }
+      });
     }
-    Try([&] {
-      if (GetMember(item, "MessageClass").ToString() != messageClass.ToString()) {
-        LetMember(item, "MessageClass", messageClass);
-      }
-    });
   }
   return property.HoldsObject() || fields::HasUserProperty(item, name);
 }

@@ -28,10 +28,13 @@ std::string RecordValueText(const Variant& value) {
 }
 
 // The catalogue's column of that name (any case); nullptr when it lists
-// none.
-const ado::ColumnInfo* CatalogueColumn(const std::vector<ado::ColumnInfo>& columns, const std::string& name) {
-  for (const ado::ColumnInfo& column : columns) {
-    if (vb::LCase(column.name) == vb::LCase(name)) return &column;
+// none. `lowered` holds the columns' names in lower case, made once a table
+// rather than for every field of every row.
+const ado::ColumnInfo* CatalogueColumn(const std::vector<ado::ColumnInfo>& columns,
+                                       const std::vector<std::string>& lowered, const std::string& name) {
+  const std::string lower = vb::LCase(name);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (lowered[i] == lower) return &columns[i];
   }
   return nullptr;
 }
@@ -91,6 +94,9 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
     progress.DoEvents();
   }
   std::set<std::string>& importedKeys = importedKeys_[vb::LCase(table.alias)];
+  std::vector<std::string> loweredColumns;
+  loweredColumns.reserve(table.columns.size());
+  for (const ado::ColumnInfo& column : table.columns) loweredColumns.push_back(vb::LCase(column.name));
   // Row after row writes the same user properties into items of the
   // folder: the run knows which its list holds, and lets go of that
   // however the step ends.
@@ -111,7 +117,7 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
     if (!existing) {
       ImportedItems& items = run.imported[made];
       const std::size_t before = items.entryIds.size();
-      const ImportStepEnd end = ImportRow(table, rows, run, items);
+      const ImportStepEnd end = ImportRow(table, loweredColumns, rows, run, items);
       // The key beside the EntryID of the item made for it, as the row gave it.
       if (items.entryIds.size() > before) items.keys.push_back(keyText);
       if (end != ImportStepEnd::Done) return end;
@@ -156,8 +162,8 @@ Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run) {
   return item;
 }
 
-ImportStepEnd ImportRecords::ImportRow(const ImportTable& table, ado::Recordset& rows, ImportRun& run,
-                                       ImportedItems& made) {
+ImportStepEnd ImportRecords::ImportRow(const ImportTable& table, const std::vector<std::string>& loweredColumns,
+                                       ado::Recordset& rows, ImportRun& run, ImportedItems& made) {
   const Variant item = MakeItem(table, run);
   if (!item.HoldsObject()) return ImportStepEnd::Failed;
 
@@ -168,7 +174,7 @@ ImportStepEnd ImportRecords::ImportRow(const ImportTable& table, ado::Recordset&
     run.progress.DoEvents();
     ado::Field& field = fields.Item(Variant::Long(static_cast<std::int32_t>(i)));
     // Only the columns the catalogue lists for the table go in.
-    if (const ado::ColumnInfo* column = CatalogueColumn(table.columns, field.Name())) {
+    if (const ado::ColumnInfo* column = CatalogueColumn(table.columns, loweredColumns, field.Name())) {
       Variant value;
       if (Try([&] { value = field.Value(); })) FillColumn(item, table, *column, value, row, run);
     }

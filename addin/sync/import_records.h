@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "addin/sync/access_import_steps.h"
 #include "addin/sync/import_neighbours.h"
@@ -39,7 +40,8 @@ class ImportRecords : public ImportRecordsStep {
 
  private:
   struct Row;
-  ImportStepEnd ImportRow(const ImportTable& table, ado::Recordset& rows, ImportRun& run, ImportedItems& made);
+  ImportStepEnd ImportRow(const ImportTable& table, const std::vector<std::string>& loweredColumns, ado::Recordset& rows,
+                          ImportRun& run, ImportedItems& made);
   Variant MakeItem(const ImportTable& table, ImportRun& run);
   void FillColumn(const Variant& item, const ImportTable& table, const ado::ColumnInfo& column, const Variant& value,
                   Row& row, ImportRun& run);

@@ -1,5 +1,7 @@
 // VB's string functions over UTF-8 text, counting code points.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/automation/error.h"
 #include "platform/automation/utf8.h"
@@ -61,6 +63,25 @@ std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
   return out;
 }
 
+// InStr over two ASCII texts, where a character is a byte and no byte
+// folds to another outside ASCII; `from` is a byte (character) index.
+long InStrAscii(std::size_t from, std::string_view s, std::string_view find, CompareMode mode) {
+  if (mode == CompareMode::Binary) {
+    const std::size_t at = s.find(find, from);
+    return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+  }
+  const std::size_t m = find.size();
+  if (m > s.size()) return 0;
+  const char first = utf8::LowerAsciiByte(find[0]);
+  for (std::size_t i = from; i + m <= s.size(); ++i) {
+    if (utf8::LowerAsciiByte(s[i]) != first) continue;
+    std::size_t k = 1;
+    while (k < m && utf8::LowerAsciiByte(s[i + k]) == utf8::LowerAsciiByte(find[k])) ++k;
+    if (k == m) return static_cast<long>(i) + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 long Len(std::string_view s) { return static_cast<long>(utf8::CountChars(s)); }
@@ -88,9 +109,13 @@ std::string Mid(std::string_view s, long start, long length) {
 
 long InStr(long start, std::string_view s, std::string_view find, CompareMode mode) {
   if (start < 1) Raise(err::InvalidCall);
-  const long total = Len(s);
+  // Two ASCII texts are searched as bytes: no decoding, no copies. (A
+  // character beyond ASCII can fold onto an ASCII one, so both must be.)
+  const bool ascii = utf8::IsAscii(s) && utf8::IsAscii(find);
+  const long total = ascii ? static_cast<long>(s.size()) : Len(s);
   if (start > total) return 0;
   if (find.empty()) return start;
+  if (ascii) return InStrAscii(static_cast<std::size_t>(start - 1), s, find, mode);
   const Decoded hay = utf8::Decode(s);
   const Decoded needle = utf8::Decode(find);
   const std::size_t at = FindFrom(hay, needle, static_cast<std::size_t>(start - 1), mode);
@@ -219,9 +244,34 @@ std::string String(long n, std::string_view ch) {
 }
 
 int StrComp(std::string_view a, std::string_view b, CompareMode mode) {
-  std::size_t pa = 0;
-  std::size_t pb = 0;
+  // Names compared against each other often share a long start: equal bytes
+  // are equal characters in any mode, so the comparison begins where the
+  // bytes first differ, moved back past the bytes beyond ASCII before it to
+  // stand after an ASCII byte (or at the start), which is where a character
+  // begins in both texts.
+  // Eight bytes a step: a value compared with what it was (a link list
+  // written back) is often long and the same.
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t same = 0;
+  for (std::uint64_t wa = 0, wb = 0; shorter - same >= sizeof wa; same += sizeof wa) {
+    std::memcpy(&wa, a.data() + same, sizeof wa);
+    std::memcpy(&wb, b.data() + same, sizeof wb);
+    if (wa != wb) break;
+  }
+  while (same < shorter && a[same] == b[same]) ++same;
+  while (same > 0 && static_cast<unsigned char>(a[same - 1]) >= 0x80) --same;
+  std::size_t pa = same;
+  std::size_t pb = same;
   while (pa < a.size() && pb < b.size()) {
+    // Two ASCII bytes compare as bytes, lowered for Text.
+    if (const auto ba = static_cast<unsigned char>(a[pa]), bb = static_cast<unsigned char>(b[pb]); (ba | bb) < 0x80) {
+      const char ca = mode == CompareMode::Text ? utf8::LowerAsciiByte(a[pa]) : a[pa];
+      const char cb = mode == CompareMode::Text ? utf8::LowerAsciiByte(b[pb]) : b[pb];
+      if (ca != cb) return ca < cb ? -1 : 1;
+      ++pa;
+      ++pb;
+      continue;
+    }
     std::size_t la = 1;
     std::size_t lb = 1;
     char32_t ca = utf8::DecodeAt(a, pa, la);

@@ -75,6 +75,25 @@ inline std::size_t EncodeTo(char* to, char32_t c) {
   return 1;
 }
 
+// Whether every byte of `s` is below 0x80: each byte is then a character of
+// its own, and positions in characters are positions in bytes. Most names,
+// keys and values the program compares are such texts.
+inline bool IsAscii(std::string_view s) {
+  std::size_t pos = 0;
+  for (std::uint64_t word = 0; s.size() - pos >= sizeof word; pos += sizeof word) {
+    std::memcpy(&word, s.data() + pos, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) return false;
+  }
+  for (; pos < s.size(); ++pos) {
+    if (static_cast<unsigned char>(s[pos]) >= 0x80) return false;
+  }
+  return true;
+}
+
+// An ASCII byte as ToLower (and Fold) maps its character; any other byte as
+// it is.
+inline char LowerAsciiByte(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
+
 inline void Append(std::string& out, char32_t c) {
   char bytes[4];
   out.append(bytes, EncodeTo(bytes, c));

@@ -51,14 +51,20 @@ TEST_F(WriteFieldsTest, FormFieldExists) {
 }
 
 TEST_F(WriteFieldsTest, FormFieldExistsKeepsTheMessageClassAndAsksForFolderFields) {
-  for (bool itemOnly : {false, true}) {
-    auto item = std::make_shared<FakeItem>("ContactItem", "IPM.Contact.Customer");
-    item->properties->onAdd = [raw = item.get()] { raw->messageClass = "IPM.Contact"; };
-    bool create = true;
-    EXPECT_TRUE(modQVL::FormFieldExists(tracer, Variant(item), "qvNew", outlook::olText, create, itemOnly));
-    EXPECT_EQ(item->messageClass, "IPM.Contact.Customer");
-    ASSERT_EQ(item->properties->adds.size(), 1U);
-    EXPECT_EQ(item->properties->adds[0].addToFolderFields, !itemOnly);
+  // A property the item has already is found and nothing is added; one it
+  // lacks is added, and the class the adding changed is put back.
+  for (const bool has : {false, true}) {
+    for (const bool only : {false, true}) {
+      bool itemOnly = only;
+      auto item = std::make_shared<FakeItem>("ContactItem", "IPM.Contact.Customer");
+      if (has) item->properties->list.push_back(std::make_shared<FakeProperty>("qvNew", outlook::olText, Variant("x")));
+      item->properties->onAdd = [raw = item.get()] { raw->messageClass = "IPM.Contact"; };
+      bool create = true;
+      EXPECT_TRUE(modQVL::FormFieldExists(tracer, Variant(item), "QVNEW", outlook::olText, create, itemOnly)) << has;
+      EXPECT_EQ(item->messageClass, "IPM.Contact.Customer") << has;
+      ASSERT_EQ(item->properties->adds.size(), has ? 0U : 1U);
+      if (!has) EXPECT_EQ(item->properties->adds[0].addToFolderFields, !only);
+    }
   }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/automation/tests/raises.h"
+#include "platform/automation/utf8.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::vb {
@@ -216,6 +218,143 @@ TEST(VbStrings, StrCompOrdersBinaryByCodeAndTextIgnoringCase) {
       {"z", "\xC3\xA9", B, -1},  // ordered by code point, é (U+00E9) after z
   };
   for (const auto& c : cases) EXPECT_EQ(StrComp(c.a, c.b, c.mode), c.want) << c.a << " vs " << c.b;
+}
+
+TEST(VbStrings, StrCompAfterASharedStartComparesWholeCharacters) {
+  struct Case {
+    std::string a, b;
+    CompareMode mode;
+    int want;
+  } cases[] = {
+      // A shared ASCII start, then ASCII, then beyond ASCII.
+      {"qvContactID", "qvContactID", B, 0},
+      {"qvContactID", "qvContactId", B, -1},
+      {"qvContactID", "qvContactId", T, 0},
+      {"qvContactID", "qvContact", B, 1},
+      {"qvContact", "qvContactID", T, -1},
+      {"qvCompanyName", "qvCONTACT", T, -1},
+      {"Stra\xC3\x9F" "e", "Strasse", B, 1},  // ß (U+00DF) after s
+      {"Stra\xC3\x9F" "e", "STRA\xC3\x9F" "E", T, 0},
+      // The bytes part within a character: é (C3 A9) against É (C3 89),
+      // compared as the characters U+00E9 and U+00C9.
+      {"caf\xC3\xA9", "caf\xC3\x89", B, 1},
+      {"caf\xC3\xA9", "caf\xC3\x89", T, 0},
+      {"caf\xC3\x89s", "caf\xC3\xA9S", T, 0},
+      // A shared lead byte that is a stray byte in one text: the lone C3
+      // is a character above every code point, so after é.
+      {"x\xC3" "a", "x\xC3\xA9", B, 1},
+      {"x\xC3\xA9", "x\xC3" "a", T, -1},
+      // Several characters beyond ASCII in common before the difference.
+      {"\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\x9C\xD0\x98\xD0\xA0", B, 0},
+      {"\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xBC\xD0\xB8\xD1\x80", T, 0},  // МИР / мир
+      {"\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xBC\xD0\xB8\xD1\x80", B, -1},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAD", B, -1},  // parts in the last byte
+      {"\xCF\x83", "\xCF\x82", T, 0},                                  // σ and final ς fold alike
+      {"\xCF\x83", "\xCF\x82", B, 1},
+      {"\xC4\xB0", "i", T, 0},  // İ folds to an ASCII letter
+      {"\xC4\xB0", "i", B, 1},
+      // Starts longer than a word of eight bytes, parting inside a word or
+      // at its edge, in a character that spans two words.
+      {"qvPrimaryCompanyEntryID", "qvPrimaryCompanySearchKey", B, -1},
+      {"qvPrimaryContactID", "qvPrimaryCompanyID", B, 1},
+      {"qvPrimaryContactID", "QVPRIMARYCONTACTid", T, 0},
+      {"qvPrimaryContactID", "QVPRIMARYCONTACTid", B, 1},
+      {"abcdefgh\xC3\xA9xyz", "abcdefgh\xC3\x89xyz", T, 0},
+      {"abcdefgh\xC3\xA9xyz", "abcdefgh\xC3\x89xyz", B, 1},
+      {"abcdefg\xC3\xA9xyz", "abcdefg\xC3\x89xyz", B, 1},
+      {"abcdefg\xC3\xA9xyz", "abcdefg\xC3\x89xyZ", T, 0},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9y", B, -1},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3", T, -1},
+      {"0123456789abcdef", "0123456789abcdef", B, 0},
+      {"0123456789abcdef", "0123456789abcdefg", B, -1},
+      {"", "", T, 0},
+      {"", "\xC3\xA9", B, -1},
+      {"\xC3\xA9", "", T, 1},
+      {"a", "\xC3\xA9", T, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StrComp(c.a, c.b, c.mode), c.want) << c.a << " vs " << c.b;
+    EXPECT_EQ(StrComp(c.b, c.a, c.mode), -c.want) << c.b << " vs " << c.a;
+  }
+}
+
+TEST(VbStrings, InStrOfAsciiAndOtherTextsCountsCharacters) {
+  struct Case {
+    long start;
+    std::string s, find;
+    CompareMode mode;
+    long want;
+  } cases[] = {
+      {1, "IPM.Contact.Quorvel", "contact", B, 0},
+      {1, "IPM.Contact.Quorvel", "contact", T, 5},
+      {6, "IPM.Contact.Contact", "CONTACT", T, 13},
+      {13, "IPM.Contact.Contact", "Contact", B, 13},
+      {14, "IPM.Contact.Contact", "Contact", B, 0},
+      {1, "aaab", "aab", B, 2},  // a partial match does not skip the next start
+      {1, "AAAB", "aab", T, 2},
+      {1, "abc", "abcd", T, 0},
+      {3, "abc", "c", T, 3},
+      {4, "abc", "", T, 0},
+      {2, "", "", T, 0},
+      {1, "a[b]*c", "]*", B, 4},
+      // One text beyond ASCII: positions in characters.
+      {1, "\xC3\xA9t\xC3\xA9 Town", "town", T, 5},
+      {3, "\xC3\xA9t\xC3\xA9 Town", "\xC3\x89", T, 3},
+      {1, "Town", "\xC3\xA9", T, 0},
+      {1, "Ist", "\xC4\xB0", T, 1},  // İ found as the ASCII I it folds with
+      {2, "list", "\xC4\xB0S", T, 2},
+      {1, "list", "\xC4\xB0S", B, 0},
+      {1, "x\xFF" "y", "y", B, 3},
+      {4, "x\xFF" "y", "", B, 0},
+      {3, "x\xFF" "y", "", B, 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InStr(c.start, c.s, c.find, c.mode), c.want) << c.s << " / " << c.find << " from " << c.start;
+  }
+}
+
+// StrComp and InStr over every pair of short texts made of letters, ASCII
+// and beyond, stray bytes and bytes that join into characters, with and
+// without a shared start, against the plain reading: both texts as
+// characters, folded for Text.
+TEST(VbStrings, StrCompAndInStrAgreeWithTheCharacterByCharacterReading) {
+  const std::vector<std::string> pieces = {"a",        "A",        "i",    "\xC3\xA9", "\xC3\x89",
+                                           "\xC4\xB0", "\xCF\x82", "\xC3", "\x80"};
+  std::vector<std::string> texts;
+  for (const std::string start : {"", "qvPrimaryCompany"}) {
+    texts.push_back(start);
+    for (const std::string& p : pieces) {
+      texts.push_back(start + p);
+      for (const std::string& q : pieces) texts.push_back(start + p + q);
+    }
+  }
+  for (const CompareMode mode : {B, T}) {
+    std::vector<std::vector<char32_t>> read;
+    for (const std::string& text : texts) read.push_back(utf8::Decode(text, mode == T).chars);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::string& a = texts[i];
+      const std::vector<char32_t>& ca = read[i];
+      for (std::size_t j = 0; j < texts.size(); ++j) {
+        const std::string& b = texts[j];
+        const std::vector<char32_t>& cb = read[j];
+        const int order = ca < cb ? -1 : (cb < ca ? 1 : 0);
+        ASSERT_EQ(StrComp(a, b, mode), order) << "\"" << a << "\" vs \"" << b << "\" mode " << static_cast<int>(mode);
+        for (long start = 1; start <= 2; ++start) {
+          long want = 0;
+          if (start <= static_cast<long>(ca.size())) {
+            if (cb.empty()) {
+              want = start;
+            } else {
+              const auto at = std::search(ca.begin() + (start - 1), ca.end(), cb.begin(), cb.end());
+              want = at == ca.end() ? 0 : static_cast<long>(at - ca.begin()) + 1;
+            }
+          }
+          ASSERT_EQ(InStr(start, a, b, mode), want)
+              << "\"" << b << "\" in \"" << a << "\" from " << start << " mode " << static_cast<int>(mode);
+        }
+      }
+    }
+  }
 }
 
 TEST(VbStrings, AscAndChrUseWindows1252) {
