@@ -1,6 +1,5 @@
 #include "addin/links/contact_lookup.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "addin/links/item_lookup.h"
@@ -121,47 +120,8 @@ Variant ContactLookup::FindContactByProperty(const std::string& property, std::s
   return contact;
 }
 
-std::shared_ptr<void> ContactLookup::HoldMisses() {
-  // The holder shares the state it counts in, so one let go after the
-  // lookup has gone touches nothing freed.
-  struct Hold {
-    explicit Hold(std::shared_ptr<HeldMisses> held) : held_(std::move(held)) { ++held_->holds; }
-    ~Hold() {
-      if (--held_->holds == 0) held_->misses.clear();
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-    std::shared_ptr<HeldMisses> held_;
-  };
-  return std::make_shared<Hold>(held_);
-}
-
-const ContactLookup::Miss* ContactLookup::HeldMiss(const std::string& given, const std::string& alias) const {
-  if (held_->holds == 0) return nullptr;
-  for (const Miss& miss : held_->misses) {
-    if (miss.given != given || miss.alias != alias) continue;
-    const std::optional<runtime::FolderContentsMark> now = runtime::ClientFolderContentsMark(miss.folder);
-    return now && now->SameAs(miss.mark) ? &miss : nullptr;
-  }
-  return nullptr;
-}
-
 Variant ContactLookup::FindContactByEMailAddress(const std::string& address, const std::string& folderAlias) {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "FindContactByEmailAddress");
-  // The current user's entry is looked for at every link a mail makes to
-  // the users, and is seldom there: a miss is not searched again while its
-  // folder stays as it was. The cache is asked again, as it may have
-  // learnt the address since.
-  if (const Miss* miss = held_->holds > 0 ? HeldMiss(vb::LCase(address), folderAlias) : nullptr) {
-    if (miss->cachedAlias && ValueOr([&] { return n_.cache.Exists(); }, false)) {
-      Variant hit = Variant::Nothing();
-      Try([&] { hit = n_.cache.FindCachedFile(miss->searchedAlias, miss->search, ""); });
-      if (!hit.HoldsObject() && !LookupSameText(miss->search, miss->given))
-        Try([&] { hit = n_.cache.FindCachedFile(miss->searchedAlias, miss->given, ""); });
-      if (hit.HoldsObject()) return hit;
-    }
-    return Variant::Nothing();
-  }
   std::string alias = folderAlias;
   std::string userAddress;
   const bool userKnown = Try([&] { userAddress = n_.user.UserSMTPAddress(); }) && !userAddress.empty();
@@ -247,21 +207,6 @@ Variant ContactLookup::FindContactByEMailAddress(const std::string& address, con
   if (cachedAlias && found.HoldsObject()) {
     std::string recorded;
     Try([&] { n_.cache.AddCachedFile(found, recorded); });
-  }
-  if (!found.HoldsObject() && held_->holds > 0) {
-    // A folder whose mark cannot be told (inside a transaction, no stored
-    // folder) is searched each time.
-    if (std::optional<runtime::FolderContentsMark> mark = runtime::ClientFolderContentsMark(folder)) {
-      Miss miss{given, folderAlias, search, alias, cachedAlias, folder, std::move(*mark)};
-      // A miss found stale and searched again takes the old one's place.
-      auto same = std::find_if(held_->misses.begin(), held_->misses.end(),
-                               [&](const Miss& m) { return m.given == given && m.alias == folderAlias; });
-      if (same == held_->misses.end()) {
-        held_->misses.push_back(std::move(miss));
-      } else {
-        *same = std::move(miss);
-      }
-    }
   }
   return found.HoldsObject() ? found : Variant::Nothing();
 }

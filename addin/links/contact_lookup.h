@@ -5,13 +5,11 @@
 // folder set (IsAncestorFolder), and the items of a folder whose one
 // property equals a value, searched through a MAPI table
 // (FindItemsByProperty).
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/folder_contents_mark.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -125,16 +123,6 @@ class ContactLookup : public FolderAncestry {
   // read counts as not equal.
   Variant FindContactByEMailAddress(const std::string& address, const std::string& alias);
 
-  // While the returned holder lives (one operation: the matching of a
-  // mail's addresses), an address FindContactByEMailAddress found no entry
-  // for is not resolved and searched again: the folder it was searched in
-  // is asked for its contents mark, and while that stays the same (no item
-  // of it saved, moved or deleted, no other connection's commit) the
-  // answer is still none - unless the address cache, asked again, now
-  // knows the address. Holders nest; when the last goes, what was
-  // remembered goes with it.
-  std::shared_ptr<void> HoldMisses();
-
   // IsAncestorFolder(first, second): the folder of `second` lies strictly
   // above the folder of `first` in the folder set (an item stands for its
   // folder), or `first` is a message that is no contact. False whenever
@@ -158,27 +146,7 @@ class ContactLookup : public FolderAncestry {
   void SortOnce(const Variant& folder, const std::string& markField, const std::vector<std::string>& fields);
   Variant SearchEmail1(const std::string& address, const Variant& folder);
 
-  // An address not found while misses are held: the forms searched and
-  // the folder, with its contents mark at the search.
-  struct Miss {
-    std::string given;
-    std::string alias;
-    std::string search;
-    std::string searchedAlias;
-    bool cachedAlias = false;
-    Variant folder;
-    runtime::FolderContentsMark mark;
-  };
-  struct HeldMisses {
-    int holds = 0;
-    std::vector<Miss> misses;
-  };
-  // The remembered miss for the address (in lower case) and alias whose
-  // folder is still as it was searched; null when there is none.
-  const Miss* HeldMiss(const std::string& given, const std::string& alias) const;
-
   ContactLookupNeighbours n_;
-  std::shared_ptr<HeldMisses> held_ = std::make_shared<HeldMisses>();
 };
 
 }  // namespace qv::links

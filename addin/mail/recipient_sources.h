@@ -53,12 +53,6 @@ class RecipientSources {
     (void)mail;
     return nullptr;
   }
-
-  // While the returned holder lives, an address the contact lookup found
-  // no entry for is not searched again as long as its folder stays as it
-  // was (links::ContactLookup::HoldMisses): the users' links look for the
-  // current user at every mail's first link. Null when nothing is held.
-  virtual std::shared_ptr<void> HoldMisses() { return nullptr; }
 };
 
 // What one FindRecipients searched: each folder search with its filter, in
