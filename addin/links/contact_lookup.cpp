@@ -1,5 +1,6 @@
 #include "addin/links/contact_lookup.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "addin/links/item_lookup.h"
@@ -64,9 +65,26 @@ void ContactLookup::SortOnce(const Variant& folder, const std::string& markField
 
 Variant ContactLookup::SearchEmail1(const std::string& address, const Variant& folder) {
   if (address.empty() || !folder.HoldsObject()) return Variant::Nothing();
+  // A search's answer is the folder's contents alone: while misses are
+  // held, one that found nothing is not made again until the folder's
+  // mark moves. A folder whose mark cannot be told (inside a transaction,
+  // no stored folder) is searched each time.
+  std::optional<runtime::FolderContentsMark> mark;
+  if (held_->holds > 0) {
+    mark = runtime::ClientFolderContentsMark(folder);
+    if (mark && std::any_of(held_->misses.begin(), held_->misses.end(), [&](const Miss& miss) {
+          return miss.address == address && miss.mark.SameAs(*mark);
+        })) {
+      return Variant::Nothing();
+    }
+  }
   Variant found = Variant::Nothing();
-  Try([&] { found = n_.keyFields.FindMessageByKeyField(kEmail1AddressKeyField, address, folder, true, false); });
-  return found.HoldsObject() ? found : Variant::Nothing();
+  const bool searched =
+      Try([&] { found = n_.keyFields.FindMessageByKeyField(kEmail1AddressKeyField, address, folder, true, false); });
+  if (found.HoldsObject()) return found;
+  // A failed search says nothing of absence.
+  if (mark && searched) held_->misses.push_back({address, std::move(*mark)});
+  return Variant::Nothing();
 }
 
 Variant ContactLookup::FindContactByProperty(const std::string& property, std::string& value,
@@ -118,6 +136,21 @@ Variant ContactLookup::FindContactByProperty(const std::string& property, std::s
     return Variant::Nothing();
   }
   return contact;
+}
+
+std::shared_ptr<void> ContactLookup::HoldMisses() {
+  // The holder shares the state it counts in, so one let go after the
+  // lookup has gone touches nothing freed.
+  struct Hold {
+    explicit Hold(std::shared_ptr<HeldMisses> held) : held_(std::move(held)) { ++held_->holds; }
+    ~Hold() {
+      if (--held_->holds == 0) held_->misses.clear();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    std::shared_ptr<HeldMisses> held_;
+  };
+  return std::make_shared<Hold>(held_);
 }
 
 Variant ContactLookup::FindContactByEMailAddress(const std::string& address, const std::string& folderAlias) {

@@ -5,11 +5,13 @@
 // folder set (IsAncestorFolder), and the items of a folder whose one
 // property equals a value, searched through a MAPI table
 // (FindItemsByProperty).
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_contents_mark.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -123,6 +125,15 @@ class ContactLookup : public FolderAncestry {
   // read counts as not equal.
   Variant FindContactByEMailAddress(const std::string& address, const std::string& alias);
 
+  // While the returned holder lives (one operation: the matching of a
+  // mail's addresses), a search of FindContactByEMailAddress that found no
+  // item for an address is not made again in that folder while the
+  // folder's contents mark stays the same (no item of it saved, moved or
+  // deleted, no other connection's commit). Everything else of a look-up
+  // (the address book, the address cache) is asked each time. Holders
+  // nest; when the last goes, what was remembered goes with it.
+  std::shared_ptr<void> HoldMisses();
+
   // IsAncestorFolder(first, second): the folder of `second` lies strictly
   // above the folder of `first` in the folder set (an item stands for its
   // folder), or `first` is a message that is no contact. False whenever
@@ -146,7 +157,19 @@ class ContactLookup : public FolderAncestry {
   void SortOnce(const Variant& folder, const std::string& markField, const std::vector<std::string>& fields);
   Variant SearchEmail1(const std::string& address, const Variant& folder);
 
+  // A search of a folder for an address that found nothing, while misses
+  // are held, with the folder's contents mark at the search.
+  struct Miss {
+    std::string address;
+    runtime::FolderContentsMark mark;
+  };
+  struct HeldMisses {
+    int holds = 0;
+    std::vector<Miss> misses;
+  };
+
   ContactLookupNeighbours n_;
+  std::shared_ptr<HeldMisses> held_ = std::make_shared<HeldMisses>();
 };
 
 }  // namespace qv::links

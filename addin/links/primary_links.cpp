@@ -49,7 +49,9 @@ bool PrimaryNoneNamed(const Variant& item, const std::string& prefix) {
   const mapi::MessagePtr& message = client->Message();
   if (!message || !message->ReadsAsStored()) return false;
   const mapi::Store& store = *message->GetStore();
-  for (const mapi::PropTag tag : message->PropTags()) {
+  // Only the stored named properties can carry such a name: the computed
+  // ones PropTags adds (the parent's entry id among them) are never named.
+  for (const auto& [tag, value] : message->HeldProps().Raw()) {
     if (!mapi::IsNamedId(mapi::IdOf(tag))) continue;
     const std::optional<mapi::NamedProp> name = store.NameFromTag(tag);
     if (!name || name->IsId()) continue;

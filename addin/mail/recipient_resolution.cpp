@@ -137,6 +137,11 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
   // Every found item and the mail's links are read many times over: one
   // read transaction for all of it, not one lock a statement.
   std::shared_ptr<void> reads = ValueOr([&] { return sources_.HoldReads(mail); }, std::shared_ptr<void>());
+  // The users' links look for the current user by its Internet address and
+  // then by its Exchange address, and both look-ups search the users for
+  // the Exchange address the first resolves to: once is enough while the
+  // users stay as they were.
+  std::shared_ptr<void> misses = ValueOr([&] { return sources_.HoldMisses(); }, std::shared_ptr<void>());
   // The found items are asked their folder's alias as they are found and
   // again as each is linked: the few folders they lie in are asked once.
   std::shared_ptr<void> aliases = ValueOr([&] { return n_.stores.HoldItemAliases(); }, std::shared_ptr<void>());

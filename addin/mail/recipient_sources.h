@@ -53,6 +53,12 @@ class RecipientSources {
     (void)mail;
     return nullptr;
   }
+
+  // While the returned holder lives, a search of the contact lookup that
+  // found nothing for an address is not made again as long as its folder
+  // stays as it was (links::ContactLookup::HoldMisses). Null when nothing
+  // is held.
+  virtual std::shared_ptr<void> HoldMisses() { return nullptr; }
 };
 
 // What one FindRecipients searched: each folder search with its filter, in

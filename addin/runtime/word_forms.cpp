@@ -28,9 +28,16 @@ std::string Singular(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes,
   std::string result;
   try {
     if (text.empty()) return result;
-    std::vector<std::string> words = vb::Split(vb::Trim(text), " ");
-    for (std::string& word : words) word = SingularWord(word);
-    result = vb::Join(words, " ");
+    const std::string trimmed = vb::Trim(text);
+    // Folder and type names are mostly one word, and this is asked for them
+    // at every link made: such a word needs no split and join.
+    if (trimmed.find(' ') == std::string::npos) {
+      result = SingularWord(trimmed);
+    } else {
+      std::vector<std::string> words = vb::Split(trimmed, " ");
+      for (std::string& word : words) word = SingularWord(word);
+      result = vb::Join(words, " ");
+    }
     if (vb::LCase(result) == "calendar") result = "Appointment";
   } catch (const AutomationError& e) {
     runtime::ShowStandardError(boxes, "Singular", e);

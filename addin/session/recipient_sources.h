@@ -37,6 +37,7 @@ class SessionRecipientSources final : public mail::RecipientSources {
     links::ContactLookupStores& sorting;
     mail::MailAddresses& addresses;
     MailLinksWindow& window;
+    links::ContactLookup& lookup;
   };
   explicit SessionRecipientSources(const Parts& parts) : p_(parts) {}
 
@@ -59,6 +60,7 @@ class SessionRecipientSources final : public mail::RecipientSources {
   void LinkUsers(const Variant& mail) override { p_.users.LinkUsers(mail, false); }
   void LinksChanged(const Variant& wrapper) override { p_.window.LinksChanged(wrapper); }
   std::shared_ptr<void> HoldReads(const Variant& mail) override { return outlook::HoldProfileReads(mail); }
+  std::shared_ptr<void> HoldMisses() override { return p_.lookup.HoldMisses(); }
 
  private:
   Parts p_;

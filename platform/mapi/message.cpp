@@ -18,6 +18,7 @@
 #include "platform/mapi/guid.h"
 #include "platform/mapi/store.h"
 #include "platform/sqlite/database.h"
+#include "platform/sqlite/read_scope.h"
 #include "platform/sqlite/statement.h"
 #include "platform/sqlite/transaction.h"
 
@@ -407,6 +408,9 @@ void Message::LoadChildren() {
   if (childrenLoaded_) return;
   childrenLoaded_ = true;
   if (id_ == 0) return;
+  // Both reads see one state of the store: the rows the second reads are
+  // those of the children the first found.
+  sql::ReadScope reads(store_->Db());
   // Put in order here: SQLite would sort the two kinds' rows in a temporary
   // table made and dropped at every message's first look at its children.
   // The kinds are a range, not a list: SQLite walks an IN list from a
@@ -419,22 +423,42 @@ void Message::LoadChildren() {
   std::vector<std::pair<ObjectId, int>> rows;
   rows.reserve(placed.size());
   for (const auto& [position, child, kind] : placed) rows.emplace_back(child, kind);
+  // Each child's properties, in the order of `rows`; `byId` finds a row's
+  // place by the child's id.
+  std::vector<PropMap> childProps(rows.size());
+  std::vector<std::pair<ObjectId, std::size_t>> byId;
+  byId.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) byId.emplace_back(rows[i].first, i);
+  std::sort(byId.begin(), byId.end());
+  auto read = [&](sql::Stmt& props) {
+    while (props.Step()) {
+      const ObjectId obj = props.Int(0);
+      const auto at = std::lower_bound(byId.begin(), byId.end(), std::pair<ObjectId, std::size_t>{obj, 0});
+      if (at == byId.end() || at->first != obj) continue;
+      const auto tag = static_cast<PropTag>(props.Int(1));
+      childProps[at->second].SetInOrder(tag, Store::ReadColumn(props, 2, TypeOf(tag)));
+    }
+  };
   // Every child's rows in one statement: a mail of 25 recipients read them
-  // in 25 statements more, at every first look at its recipients.
-  std::map<ObjectId, PropMap> childProps;
-  if (!rows.empty()) {
+  // in 25 statements more, at every first look at its recipients. Children
+  // written in one save have ids one after another (nearly every message):
+  // their rows are one range of the properties' key, read without going
+  // through the objects again.
+  if (!byId.empty() && byId.back().first - byId.front().first + 1 == static_cast<ObjectId>(byId.size())) {
+    sql::Stmt props(store_->Db(), "SELECT obj, tag, value FROM props WHERE obj BETWEEN ? AND ?");
+    props.Bind(1, std::int64_t{byId.front().first}).Bind(2, std::int64_t{byId.back().first});
+    read(props);
+  } else if (!byId.empty()) {
     sql::Stmt props(store_->Db(),
                     "SELECT p.obj, p.tag, p.value FROM objects o JOIN props p ON p.obj = o.id "
                     "WHERE o.parent=? AND o.kind BETWEEN 3 AND 4");
     props.Bind(1, std::int64_t{id_});
-    while (props.Step()) {
-      const auto tag = static_cast<PropTag>(props.Int(1));
-      childProps[props.Int(0)].SetInOrder(tag, Store::ReadColumn(props, 2, TypeOf(tag)));
-    }
+    read(props);
   }
   storedRecipients_.clear();
-  for (auto [child, kind] : rows) {
-    PropMap props = std::move(childProps[child]);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto [child, kind] = rows[i];
+    PropMap props = std::move(childProps[i]);
     if (kind == kRecipientKind) {
       storedRecipients_.push_back({child, props});
       recipients_.push_back(std::move(props));
@@ -832,7 +856,8 @@ bool Message::ReadsAsStored() const {
   if (id_ == 0 || dirty_ || embeddedIn_ || loadedChangeKey_.empty()) return false;
   // A kept message is the stored state itself, until anything writes.
   if (const KeptMessage* kept = store_->KeptMessageOf(id_)) {
-    const std::optional<PropValue> changeKey = kept->props.Get(tags::PR_CHANGE_KEY);
+    // Compared in place: a copy of the key was an allocation a look.
+    const PropValue* changeKey = kept->props.Peek(tags::PR_CHANGE_KEY);
     return kept->live && kept->folder == folder_ && changeKey && changeKey->Bin() == loadedChangeKey_;
   }
   sql::Stmt st(store_->Db(),

@@ -122,6 +122,10 @@ class Message : public std::enable_shared_from_this<Message> {
   bool Append(PropTag tag, PropValue element);
   bool DeleteProp(PropTag tag);
   std::vector<PropTag> PropTags() const;
+  // The stored properties as this object holds them, read in place: no
+  // computed property (PR_MESSAGE_FLAGS without the bits Get adds), nothing
+  // copied. For a reader that walks them all.
+  const PropMap& HeldProps() const { return props_; }
   // The tag a property of that id is held under (whatever its type), or 0;
   // a look-up, not a walk over the properties.
   PropTag StoredTag(std::uint16_t id) const { return props_.Find(id); }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/folders/test_support/default_folder_set.h"
@@ -348,6 +350,54 @@ TEST_F(ContactLookupTest, TheAddressCacheAnswersARepeatedLookupWithoutASearch) {
   Add("Companies", "Zed Company", "zed-co@elsewhere.test");
   lookup.FindContactByEMailAddress("zed-co@elsewhere.test", "Companies");
   EXPECT_EQ(cache.rows.count("zed-co@elsewhere.test"), 0u);
+}
+
+TEST_F(ContactLookupTest, WhileMissesAreHeldASearchThatFoundNothingIsMadeAgainOnlyOnceItsFolderChanged) {
+  auto searchesFor = [&](const std::string& address, const std::string& alias) {
+    const std::size_t before = searches.values.size();
+    const Variant found = lookup.FindContactByEMailAddress(address, alias);
+    return std::make_pair(IdOf(found), searches.values.size() - before);
+  };
+  const std::string nothing = IdOf(Variant::Nothing());
+  // Not held: every miss is searched.
+  EXPECT_EQ(searchesFor("nobody@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{1}));
+  EXPECT_EQ(searchesFor("nobody@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{1}));
+  {
+    const std::shared_ptr<void> held = lookup.HoldMisses();
+    const std::shared_ptr<void> nested = lookup.HoldMisses();
+    EXPECT_EQ(searchesFor("nobody@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{1}));
+    EXPECT_EQ(searchesFor("NoBody@Elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{0}))
+        << "remembered, in any case";
+    EXPECT_EQ(searchesFor("nobody@elsewhere.test", "Users"), std::make_pair(nothing, std::size_t{1}))
+        << "another alias is another look-up";
+    Add("Companies", "Nobody's Company", "nobody@elsewhere.test");
+    EXPECT_EQ(searchesFor("nobody@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{0}))
+        << "a save in another folder leaves the contacts as they were";
+    const Variant nobody = Add("Contacts", "Nobody Known", "nobody@elsewhere.test");
+    EXPECT_EQ(searchesFor("nobody@elsewhere.test", "Contacts"), std::make_pair(IdOf(nobody), std::size_t{1}))
+        << "a contact added after the miss is found";
+    EXPECT_EQ(searchesFor("other@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{1}));
+    Add("Contacts", "Someone Else", "someone@elsewhere.test");
+    EXPECT_EQ(searchesFor("other@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{1}))
+        << "the contacts changed: searched again";
+    EXPECT_EQ(searchesFor("other@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{0}))
+        << "and remembered again as the contacts are now";
+    // The cache learns the address meanwhile: it answers, not the miss.
+    cache.on = true;
+    cache.rows["other@elsewhere.test"] = nobody;
+    EXPECT_EQ(searchesFor("other@elsewhere.test", "Contacts"), std::make_pair(IdOf(nobody), std::size_t{0}));
+    cache.rows.clear();
+    cache.on = false;
+    EXPECT_EQ(searchesFor("other@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{0}));
+  }
+  // Let go: what was remembered is forgotten.
+  EXPECT_EQ(searchesFor("other@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{1}));
+  {
+    const std::shared_ptr<void> held = lookup.HoldMisses();
+    EXPECT_EQ(searchesFor("other@elsewhere.test", "Contacts"), std::make_pair(nothing, std::size_t{1}))
+        << "a new hold starts with nothing remembered";
+  }
+  EXPECT_TRUE(shown.shown.empty());
 }
 
 TEST_F(ContactLookupTest, WhileTheSessionRunsAFolderIsSortedOnItsAddressesOnce) {

@@ -37,6 +37,9 @@ TEST_F(TextUtilitiesTest, Singular) {
       {"  Tasks  ", "Task"},            // outer blanks go
       {"Open  Items", "Open  Item"},    // every single space splits, so a double space stays
       {"My Calendars", "My Calendar"},  // only the whole text becomes "Appointment"
+      {"Task\tLists", "Task\tList"},      // a tab does not split: one word
+      {" Calendars", "Appointment"},
+      {"Users ", "User"},
       {"s", ""},
       {"", ""},
       {"   ", ""},

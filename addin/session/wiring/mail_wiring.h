@@ -81,7 +81,7 @@ struct MailWiring {
   MailLinksWindowPort linksWindow{core.ports};
   SessionRecipientSources recipientSources{{links.contactLookup.addressCache, parameters.userAddress,
                                             users.userLinks.users, stores.storeFolders, links.contactLookup.stores,
-                                            mailAddresses, linksWindow}};
+                                            mailAddresses, linksWindow, links.contactLookup.lookup}};
   ContactCapturePort contactCapture{core.ports};
   SessionMailLinking mailLinking{{core.tracer,
                                   core.objects,

@@ -114,5 +114,76 @@ TEST(MessageChildrenRead, AllRowsAtOnceAreTheRowsOfEachChild) {
   }
 }
 
+// Whether the message's children have ids one after another.
+bool ChildIdsFollowOneAnother(Store& store, ObjectId message) {
+  sql::Stmt st(store.Db(), "SELECT min(id), max(id), count(*) FROM objects WHERE parent=? AND kind IN (3, 4)");
+  st.Bind(1, std::int64_t{message});
+  return st.Step() && st.Int(2) > 0 && st.Int(1) - st.Int(0) + 1 == st.Int(2);
+}
+
+std::vector<std::string> RecipientNames(Store& store, ObjectId message) {
+  std::vector<std::string> names;
+  const MessagePtr m = store.MessageById(message);
+  for (const PropMap& r : m->RecipientRows()) {
+    const auto name = r.Get(tags::PR_DISPLAY_NAME);
+    names.push_back(name ? name->Str() : std::string("(none)"));
+  }
+  return names;
+}
+
+TEST(MessageChildrenRead, ChildrenAmongOtherMessagesChildrenAreTheirOwnInOrder) {
+  testing::TempDir dir;
+  StorePtr store = Store::Create(dir.File("neighbours.qvstore"), StoreKind::Mailbox);
+  FolderPtr inbox = store->GetDefaultFolder(DefaultFolder::Inbox);
+  auto make = [&](const std::string& name, int recipients) {
+    MessagePtr m = inbox->CreateMessage();
+    m->Set(tags::PR_SUBJECT, PropValue::String(name));
+    for (int i = 0; i < recipients; ++i) m->AddRecipient(name + std::to_string(i), name + "@example.test", "SMTP");
+    m->CreateAttachment()->Set(tags::PR_DISPLAY_NAME, PropValue::String(name + " file"));
+    m->SaveChanges();
+    return m->Id();
+  };
+  // Other messages' children just below and just above the one's.
+  make("before", 3);
+  const ObjectId id = make("r", 3);
+  make("after", 3);
+
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool consecutive;
+    std::vector<std::string> names;
+  };
+  const std::vector<Step> steps = {
+      {"as made in one save", [] {}, true, {"r0", "r1", "r2"}},
+      {"a recipient added after another message was saved",
+       [&] {
+         make("between", 2);
+         MessagePtr m = store->MessageById(id);
+         m->AddRecipient("late", "late@example.test", "SMTP");
+         m->SaveChanges();
+       },
+       false,
+       {"r0", "r1", "r2", "late"}},
+      {"the first recipient removed, a gap left",
+       [&] {
+         MessagePtr m = store->MessageById(id);
+         m->RemoveRecipient(0);
+         m->SaveChanges();
+       },
+       false,
+       {"r1", "r2", "late"}},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(ChildIdsFollowOneAnother(*store, id), step.consecutive) << step.what;
+    EXPECT_EQ(RecipientNames(*store, id), step.names) << step.what;
+    ExpectChildrenAsRowByRow(*store, id, step.what);
+    const std::vector<AttachmentPtr> attachments = store->MessageById(id)->Attachments();
+    ASSERT_EQ(attachments.size(), 1u) << step.what;
+    EXPECT_EQ(attachments[0]->Get(tags::PR_DISPLAY_NAME)->Str(), "r file") << step.what;
+  }
+}
+
 }  // namespace
 }  // namespace qv::mapi

@@ -1,7 +1,8 @@
 // Message::Peek reads a stored property in place for readers of long lists:
 // it must hold what Get answers for every stored property - after a set, a
 // delete, a save and a read of the saved message - and nothing for the
-// computed ones, which only Get makes.
+// computed ones, which only Get makes. HeldProps hands the stored ones over
+// whole, in place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +33,15 @@ class MessagePeek : public ::testing::Test {
       if (!peeked) continue;
       ASSERT_TRUE(got.has_value()) << when;
       EXPECT_TRUE(*peeked == *got) << when << ": " << std::hex << tag;
+      EXPECT_EQ(m.HeldProps().Raw().count(tag), 1u) << "held: " << when << ": " << std::hex << tag;
+    }
+    // The held properties are the stored ones, read in place: each but the
+    // flags (which Get completes) is what Peek finds, and none is computed.
+    for (const auto& [tag, value] : m.HeldProps().Raw()) {
+      if (tag != tags::PR_MESSAGE_FLAGS) EXPECT_EQ(m.Peek(tag), &value) << when << ": " << std::hex << tag;
+    }
+    for (const PropTag computed : {tags::PR_ENTRYID, tags::PR_PARENT_ENTRYID, tags::PR_RECORD_KEY}) {
+      EXPECT_EQ(m.HeldProps().Raw().count(computed), 0u) << when << ": " << std::hex << computed;
     }
   }
 };
