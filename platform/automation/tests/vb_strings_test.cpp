@@ -80,6 +80,29 @@ TEST(VbStrings, InStrFindsByCharacterPosition) {
       {1, "CAF\xC3\x89", "caf\xC3\xA9", T, 1},          // É folds to é
       {1, "CAF\xC3\x89", "caf\xC3\xA9", B, 0},
       {1, "\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xB8", T, 2},  // Cyrillic И folds to и
+      // ASCII texts searched as bytes, and texts of both kinds.
+      {1, "IPM.Contact.Quorvel", "contact", B, 0},
+      {1, "IPM.Contact.Quorvel", "contact", T, 5},
+      {6, "IPM.Contact.Contact", "CONTACT", T, 13},
+      {13, "IPM.Contact.Contact", "Contact", B, 13},
+      {14, "IPM.Contact.Contact", "Contact", B, 0},
+      {1, "aaab", "aab", B, 2},  // a partial match does not skip the next start
+      {1, "AAAB", "aab", T, 2},
+      {1, "abc", "abcd", T, 0},
+      {3, "abc", "c", T, 3},
+      {4, "abc", "", T, 0},
+      {2, "", "", T, 0},
+      {1, "a[b]*c", "]*", B, 4},
+      // One text beyond ASCII: positions in characters.
+      {1, "\xC3\xA9t\xC3\xA9 Town", "town", T, 5},
+      {3, "\xC3\xA9t\xC3\xA9 Town", "\xC3\x89", T, 3},
+      {1, "Town", "\xC3\xA9", T, 0},
+      {1, "Ist", "\xC4\xB0", T, 1},  // İ found as the ASCII I it folds with
+      {2, "list", "\xC4\xB0S", T, 2},
+      {1, "list", "\xC4\xB0S", B, 0},
+      {1, "x\xFF" "y", "y", B, 3},
+      {4, "x\xFF" "y", "", B, 0},
+      {3, "x\xFF" "y", "", B, 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(InStr(c.start, c.s, c.find, c.mode), c.want) << c.s << " / " << c.find << " from " << c.start;
@@ -206,7 +229,7 @@ TEST(VbStrings, SpaceAndStringRepeat) {
   EXPECT_EQ(String(0, "x"), "");
 }
 
-TEST(VbStrings, StrCompOrdersBinaryByCodeAndTextIgnoringCase) {
+TEST(VbStrings, StrCompOrdersBinaryByCodeAndTextIgnoringCaseAfterAnySharedStart) {
   struct Case {
     std::string a, b;
     CompareMode mode;
@@ -216,16 +239,6 @@ TEST(VbStrings, StrCompOrdersBinaryByCodeAndTextIgnoringCase) {
       {"abc", "abcd", B, -1}, {"abcd", "abc", T, 1}, {"", "", B, 0},         {"", "a", T, -1},
       {"\xC3\x84pfel", "\xC3\xA4PFEL", T, 0},        {"\xC3\x84pfel", "\xC3\xA4PFEL", B, -1},
       {"z", "\xC3\xA9", B, -1},  // ordered by code point, é (U+00E9) after z
-  };
-  for (const auto& c : cases) EXPECT_EQ(StrComp(c.a, c.b, c.mode), c.want) << c.a << " vs " << c.b;
-}
-
-TEST(VbStrings, StrCompAfterASharedStartComparesWholeCharacters) {
-  struct Case {
-    std::string a, b;
-    CompareMode mode;
-    int want;
-  } cases[] = {
       // A shared ASCII start, then ASCII, then beyond ASCII.
       {"qvContactID", "qvContactID", B, 0},
       {"qvContactID", "qvContactId", B, -1},
@@ -275,41 +288,6 @@ TEST(VbStrings, StrCompAfterASharedStartComparesWholeCharacters) {
   for (const auto& c : cases) {
     EXPECT_EQ(StrComp(c.a, c.b, c.mode), c.want) << c.a << " vs " << c.b;
     EXPECT_EQ(StrComp(c.b, c.a, c.mode), -c.want) << c.b << " vs " << c.a;
-  }
-}
-
-TEST(VbStrings, InStrOfAsciiAndOtherTextsCountsCharacters) {
-  struct Case {
-    long start;
-    std::string s, find;
-    CompareMode mode;
-    long want;
-  } cases[] = {
-      {1, "IPM.Contact.Quorvel", "contact", B, 0},
-      {1, "IPM.Contact.Quorvel", "contact", T, 5},
-      {6, "IPM.Contact.Contact", "CONTACT", T, 13},
-      {13, "IPM.Contact.Contact", "Contact", B, 13},
-      {14, "IPM.Contact.Contact", "Contact", B, 0},
-      {1, "aaab", "aab", B, 2},  // a partial match does not skip the next start
-      {1, "AAAB", "aab", T, 2},
-      {1, "abc", "abcd", T, 0},
-      {3, "abc", "c", T, 3},
-      {4, "abc", "", T, 0},
-      {2, "", "", T, 0},
-      {1, "a[b]*c", "]*", B, 4},
-      // One text beyond ASCII: positions in characters.
-      {1, "\xC3\xA9t\xC3\xA9 Town", "town", T, 5},
-      {3, "\xC3\xA9t\xC3\xA9 Town", "\xC3\x89", T, 3},
-      {1, "Town", "\xC3\xA9", T, 0},
-      {1, "Ist", "\xC4\xB0", T, 1},  // İ found as the ASCII I it folds with
-      {2, "list", "\xC4\xB0S", T, 2},
-      {1, "list", "\xC4\xB0S", B, 0},
-      {1, "x\xFF" "y", "y", B, 3},
-      {4, "x\xFF" "y", "", B, 0},
-      {3, "x\xFF" "y", "", B, 3},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(InStr(c.start, c.s, c.find, c.mode), c.want) << c.s << " / " << c.find << " from " << c.start;
   }
 }
 

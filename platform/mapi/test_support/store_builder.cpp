@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/mapi/guid.h"
+#include "platform/sqlite/statement.h"
 
 namespace qv::mapi::testing {
 
@@ -149,6 +150,14 @@ StoreFixture StoreBuilder::Build() {
   f.fileRoot = f.file->Root()->CreateSubfolder("Quorvel", "IPF.Note");
   AddFolderLocation(*f.fileRoot, "IPM.Note.Quorvel");
   return f;
+}
+
+std::vector<ObjectId> ChildRowIds(Store& store, ObjectId message, int kind) {
+  sql::Stmt st(store.Db(), "SELECT id FROM objects WHERE parent=? AND kind=? ORDER BY position");
+  st.Bind(1, std::int64_t{message}).Bind(2, std::int64_t{kind});
+  std::vector<ObjectId> rows;
+  while (st.Step()) rows.push_back(st.Int(0));
+  return rows;
 }
 
 }  // namespace qv::mapi::testing

@@ -82,5 +82,8 @@ MessagePtr AddMessage(Folder& folder, const std::string& subject, const std::str
 MessagePtr AddFolderLocation(Folder& folder, const std::string& subject);
 // Sets a text user property (PS_PUBLIC_STRINGS) on a message, unsaved.
 void SetUserProperty(Message& m, const std::string& name, const std::string& value);
+// The stored child rows of one kind (3 attachments, 4 recipients) of a
+// message, in their order: what a save left in the store.
+std::vector<ObjectId> ChildRowIds(Store& store, ObjectId message, int kind);
 
 }  // namespace qv::mapi::testing

@@ -15,24 +15,15 @@
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/mapi/unit_of_work.h"
-#include "platform/sqlite/statement.h"
 
 namespace qv::mapi {
 namespace {
 
 using testing::AddMessage;
+using testing::ChildRowIds;
 
 constexpr int kAttachmentRows = 3;
 constexpr int kRecipientRows = 4;
-
-// The child rows of a kind in their order.
-std::vector<ObjectId> RowsOfKind(Store& store, ObjectId message, int kind) {
-  sql::Stmt st(store.Db(), "SELECT id FROM objects WHERE parent=? AND kind=? ORDER BY position");
-  st.Bind(1, std::int64_t{message}).Bind(2, std::int64_t{kind});
-  std::vector<ObjectId> rows;
-  while (st.Step()) rows.push_back(st.Int(0));
-  return rows;
-}
 
 std::vector<std::string> NamesOf(Message& m) {
   std::vector<std::string> names;
@@ -73,7 +64,7 @@ class MessageChildrenAsStored : public ::testing::Test {
 
 TEST_F(MessageChildrenAsStored, SavesWithUnchangedRecipientsLeaveTheirRowsAsTheyAre) {
   MessagePtr message = Made();
-  const std::vector<ObjectId> rows = RowsOfKind(*store, id, kRecipientRows);
+  const std::vector<ObjectId> rows = ChildRowIds(*store, id, kRecipientRows);
   ASSERT_EQ(rows.size(), 3u);
   std::vector<PropMap> before;
   for (ObjectId row : rows) before.push_back(store->LoadProps(row));
@@ -81,7 +72,7 @@ TEST_F(MessageChildrenAsStored, SavesWithUnchangedRecipientsLeaveTheirRowsAsThey
   for (const char* subject : {"once", "twice"}) {
     message->Set(tags::PR_SUBJECT, PropValue::String(subject));
     message->SaveChanges();
-    EXPECT_EQ(RowsOfKind(*store, id, kRecipientRows), rows) << subject;
+    EXPECT_EQ(ChildRowIds(*store, id, kRecipientRows), rows) << subject;
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(store->LoadProps(rows[i]).Raw(), before[i].Raw()) << subject;
     EXPECT_EQ(StoredChildren(*store, id).first, (std::vector<std::string>{"Ann", "Bob", "Cy"})) << subject;
   }
@@ -89,7 +80,7 @@ TEST_F(MessageChildrenAsStored, SavesWithUnchangedRecipientsLeaveTheirRowsAsThey
   // changed afterwards is written alone, the others keep their rows.
   message->Recipients()[1].Set(tags::PR_DISPLAY_NAME, PropValue::String("Robert"));
   message->SaveChanges();
-  const std::vector<ObjectId> after = RowsOfKind(*store, id, kRecipientRows);
+  const std::vector<ObjectId> after = ChildRowIds(*store, id, kRecipientRows);
   ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[0], rows[0]);
   EXPECT_EQ(after[2], rows[2]);
@@ -136,7 +127,7 @@ TEST_F(MessageChildrenAsStored, RecipientsOrAttachmentsChangedSinceTheReadAreWri
     const auto stored = StoredChildren(*store, id);
     EXPECT_EQ(stored.first, c.recipients) << c.what;
     EXPECT_EQ(stored.second, c.files) << c.what;
-    EXPECT_EQ(RowsOfKind(*store, id, kAttachmentRows).size(), c.files.size()) << c.what;
+    EXPECT_EQ(ChildRowIds(*store, id, kAttachmentRows).size(), c.files.size()) << c.what;
     // And a save with nothing changed since keeps it so.
     message->Set(tags::PR_SUBJECT, PropValue::String(std::string(c.what) + " again"));
     message->SaveChanges();

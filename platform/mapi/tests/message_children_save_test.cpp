@@ -20,17 +20,9 @@ namespace qv::mapi {
 namespace {
 
 using testing::AddMessage;
+using testing::ChildRowIds;
 
 Bytes Data(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-// The child rows of a kind (3 attachments, 4 recipients) in their order.
-std::vector<ObjectId> ChildRows(Store& store, ObjectId message, int kind) {
-  sql::Stmt st(store.Db(), "SELECT id FROM objects WHERE parent=? AND kind=? ORDER BY position");
-  st.Bind(1, std::int64_t{message}).Bind(2, std::int64_t{kind});
-  std::vector<ObjectId> rows;
-  while (st.Step()) rows.push_back(st.Int(0));
-  return rows;
-}
 
 std::int64_t RowsOf(Store& store, const char* table, ObjectId obj) {
   sql::Stmt st(store.Db(), std::string("SELECT count(*) FROM ") + table + " WHERE " +
@@ -91,8 +83,8 @@ class MessageChildrenSave : public ::testing::Test {
 };
 
 TEST_F(MessageChildrenSave, AChangedAttachmentIsWrittenAloneAndTheOthersKeepTheirRows) {
-  const std::vector<ObjectId> attachments = ChildRows(*store, id, 3);
-  const std::vector<ObjectId> recipients = ChildRows(*store, id, 4);
+  const std::vector<ObjectId> attachments = ChildRowIds(*store, id, 3);
+  const std::vector<ObjectId> recipients = ChildRowIds(*store, id, 4);
   ASSERT_EQ(attachments.size(), 3u);
   const PropMap firstBefore = store->LoadProps(attachments[0]);
   const PropMap lastBefore = store->LoadProps(attachments[2]);
@@ -101,8 +93,8 @@ TEST_F(MessageChildrenSave, AChangedAttachmentIsWrittenAloneAndTheOthersKeepThei
   message->Set(tags::PR_SUBJECT, PropValue::String("saved again"));
   message->SaveChanges();
 
-  EXPECT_EQ(ChildRows(*store, id, 3), attachments);
-  EXPECT_EQ(ChildRows(*store, id, 4), recipients);
+  EXPECT_EQ(ChildRowIds(*store, id, 3), attachments);
+  EXPECT_EQ(ChildRowIds(*store, id, 4), recipients);
   EXPECT_EQ(store->LoadProps(attachments[0]).Raw(), firstBefore.Raw());
   EXPECT_EQ(store->LoadProps(attachments[2]).Raw(), lastBefore.Raw());
   const ChildView expected{{"Ann", "Bob", "Cy"}, {"a.txt=data of a.txt", "b.txt=new data", "c.txt=data of c.txt"}};
@@ -112,13 +104,13 @@ TEST_F(MessageChildrenSave, AChangedAttachmentIsWrittenAloneAndTheOthersKeepThei
   // A save that changes no child keeps every row.
   message->Set(tags::PR_SUBJECT, PropValue::String("once more"));
   message->SaveChanges();
-  EXPECT_EQ(ChildRows(*store, id, 3), attachments);
+  EXPECT_EQ(ChildRowIds(*store, id, 3), attachments);
   EXPECT_EQ(Stored(*store, id), expected);
 }
 
 TEST_F(MessageChildrenSave, RemovedAndAddedChildrenGoAndComeAndTheRestStay) {
-  const std::vector<ObjectId> attachments = ChildRows(*store, id, 3);
-  const std::vector<ObjectId> recipients = ChildRows(*store, id, 4);
+  const std::vector<ObjectId> attachments = ChildRowIds(*store, id, 3);
+  const std::vector<ObjectId> recipients = ChildRowIds(*store, id, 4);
   message->DeleteAttachment(message->Attachments()[1]->Number());
   message->RemoveRecipient(0);
   auto added = message->CreateAttachment();
@@ -127,11 +119,11 @@ TEST_F(MessageChildrenSave, RemovedAndAddedChildrenGoAndComeAndTheRestStay) {
   message->AddRecipient("Dee", "dee@example.test", "SMTP");
   message->SaveChanges();
 
-  const std::vector<ObjectId> attachmentsAfter = ChildRows(*store, id, 3);
+  const std::vector<ObjectId> attachmentsAfter = ChildRowIds(*store, id, 3);
   ASSERT_EQ(attachmentsAfter.size(), 3u);
   EXPECT_EQ(attachmentsAfter[0], attachments[0]);
   EXPECT_EQ(attachmentsAfter[1], attachments[2]);
-  const std::vector<ObjectId> recipientsAfter = ChildRows(*store, id, 4);
+  const std::vector<ObjectId> recipientsAfter = ChildRowIds(*store, id, 4);
   ASSERT_EQ(recipientsAfter.size(), 3u);
   EXPECT_EQ(recipientsAfter[0], recipients[1]);
   EXPECT_EQ(recipientsAfter[1], recipients[2]);
@@ -164,7 +156,7 @@ TEST_F(MessageChildrenSave, ChildrenEditedInPlaceOrReorderedAreStoredAsTheObject
   again->Attachments()[3]->EmbeddedMessage()->Set(tags::PR_SUBJECT, PropValue::String("inner changed"));
   again->SaveChanges();
   EXPECT_EQ(Stored(*store, id).attachments.back(), "e.msg=inner changed");
-  EXPECT_EQ(ChildRows(*store, id, 3).size(), 4u);
+  EXPECT_EQ(ChildRowIds(*store, id, 3).size(), 4u);
 }
 
 TEST_F(MessageChildrenSave, ASaveAUnitOfWorkUndidIsWrittenWholeAtTheNextSave) {
