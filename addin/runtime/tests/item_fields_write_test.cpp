@@ -63,7 +63,9 @@ TEST_F(WriteFieldsTest, FormFieldExistsKeepsTheMessageClassAndAsksForFolderField
       EXPECT_TRUE(modQVL::FormFieldExists(tracer, Variant(item), "QVNEW", outlook::olText, create, itemOnly)) << has;
       EXPECT_EQ(item->messageClass, "IPM.Contact.Customer") << has;
       ASSERT_EQ(item->properties->adds.size(), has ? 0U : 1U);
-      if (!has) EXPECT_EQ(item->properties->adds[0].addToFolderFields, !only);
+      if (!has) {
+        EXPECT_EQ(item->properties->adds[0].addToFolderFields, !only);
+      }
     }
   }
 }

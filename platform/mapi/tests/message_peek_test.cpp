@@ -38,7 +38,9 @@ class MessagePeek : public ::testing::Test {
     // The held properties are the stored ones, read in place: each but the
     // flags (which Get completes) is what Peek finds, and none is computed.
     for (const auto& [tag, value] : m.HeldProps().Raw()) {
-      if (tag != tags::PR_MESSAGE_FLAGS) EXPECT_EQ(m.Peek(tag), &value) << when << ": " << std::hex << tag;
+      if (tag != tags::PR_MESSAGE_FLAGS) {
+        EXPECT_EQ(m.Peek(tag), &value) << when << ": " << std::hex << tag;
+      }
     }
     for (const PropTag computed : {tags::PR_ENTRYID, tags::PR_PARENT_ENTRYID, tags::PR_RECORD_KEY}) {
       EXPECT_EQ(m.HeldProps().Raw().count(computed), 0u) << when << ": " << std::hex << computed;
