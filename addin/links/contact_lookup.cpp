@@ -1,7 +1,10 @@
 #include "addin/links/contact_lookup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "addin/links/item_lookup.h"
 #include "addin/runtime/entry_ids.h"
@@ -28,6 +31,8 @@ constexpr std::int32_t kLookupLongTermEntryIdTag = 0x66700102;
 constexpr std::int32_t kLookupStringType = 0x001E;
 constexpr std::int32_t kLookupPropertyRestriction = 4;
 constexpr std::int32_t kLookupRelopEqual = 4;
+// Users' look-ups that found no one kept at once.
+constexpr std::size_t kKeptUsersMisses = 8;
 
 bool LookupSameText(const std::string& a, const std::string& b) { return vb::LCase(a) == vb::LCase(b); }
 
@@ -63,7 +68,7 @@ void ContactLookup::SortOnce(const Variant& folder, const std::string& markField
   n_.values.Set(mark, Variant(true));
 }
 
-Variant ContactLookup::SearchEmail1(const std::string& address, const Variant& folder) {
+Variant ContactLookup::SearchEmail1(const std::string& address, const Variant& folder, bool& answered) {
   if (address.empty() || !folder.HoldsObject()) return Variant::Nothing();
   // A search's answer is the folder's contents alone: while misses are
   // held, one that found nothing is not made again until the folder's
@@ -83,8 +88,26 @@ Variant ContactLookup::SearchEmail1(const std::string& address, const Variant& f
       Try([&] { found = n_.keyFields.FindMessageByKeyField(kEmail1AddressKeyField, address, folder, true, false); });
   if (found.HoldsObject()) return found;
   // A failed search says nothing of absence.
+  if (!searched) answered = false;
   if (mark && searched) held_->misses.push_back({address, std::move(*mark)});
   return Variant::Nothing();
+}
+
+std::optional<ContactLookup::UsersLookupMarks> ContactLookup::UsersLookupMarksOf(const Variant& folder) {
+  std::optional<runtime::FolderContentsMark> users = runtime::ClientFolderContentsMark(folder);
+  if (!users) return std::nullopt;
+  std::optional<runtime::AddressBookMark> book = runtime::ClientAddressBookMark(folder);
+  if (!book) return std::nullopt;
+  std::optional<std::uint64_t> additions;
+  bool cacheUsed = false;
+  if (!Try([&] {
+        additions = n_.cache.Additions();
+        cacheUsed = n_.cache.Exists();
+      }) ||
+      !additions) {
+    return std::nullopt;
+  }
+  return UsersLookupMarks{std::move(*users), std::move(*book), cacheUsed, *additions};
 }
 
 Variant ContactLookup::FindContactByProperty(const std::string& property, std::string& value,
@@ -156,10 +179,19 @@ std::shared_ptr<void> ContactLookup::HoldMisses() {
 Variant ContactLookup::FindContactByEMailAddress(const std::string& address, const std::string& folderAlias) {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "FindContactByEmailAddress");
   std::string alias = folderAlias;
-  std::string userAddress;
-  const bool userKnown = Try([&] { userAddress = n_.user.UserSMTPAddress(); }) && !userAddress.empty();
-  auto isUserAddress = [&](const std::string& text) { return userKnown && LookupSameText(text, userAddress); };
-  if (isUserAddress(address)) alias = "Users";
+  // The user's own address only ever sends the look-up to the users: it is
+  // read only while the look-up is not there already.
+  std::optional<std::string> userAddress;
+  auto sendsToUsers = [&](const std::string& text) {
+    if (alias == "Users") return true;
+    if (!userAddress) {
+      std::string read;
+      if (!Try([&] { read = n_.user.UserSMTPAddress(); })) read.clear();
+      userAddress = std::move(read);
+    }
+    return !userAddress->empty() && LookupSameText(text, *userAddress);
+  };
+  if (sendsToUsers(address)) alias = "Users";
 
   Variant folder = FolderOfAlias(alias);
   if (!folder.HoldsObject()) {
@@ -174,28 +206,50 @@ Variant ContactLookup::FindContactByEMailAddress(const std::string& address, con
   }
 
   const std::string given = vb::LCase(address);
+  // Asked among the users from the start, the user's own address plays no
+  // part; with the session started no cached copy of a folder does either.
+  std::optional<UsersLookupMarks> marks;
+  if (folderAlias == "Users" && n_.objects.SessionStarted) {
+    marks = UsersLookupMarksOf(folder);
+    if (marks && std::any_of(keptUsersMisses_.begin(), keptUsersMisses_.end(), [&](const KeptUsersMiss& kept) {
+          return kept.address == given && kept.marks.SameAs(*marks);
+        })) {
+      return Variant::Nothing();
+    }
+  }
+  // Whether every step that read the answer ran: only such an answer is kept.
+  bool answered = true;
+
   std::string search = given;
   Variant recipient = Variant::Nothing();
   Try([&] { recipient = n_.addresses.ResolveRecipient(given, true); });
   if (!recipient.HoldsObject()) recipient = Variant::Nothing();
   if (recipient.HoldsObject()) {
-    Try([&] {
-      const std::string resolved = GetMember(recipient, "Address").ToString();
-      if (!resolved.empty()) search = resolved;
-    });
+    if (!Try([&] {
+          const std::string resolved = GetMember(recipient, "Address").ToString();
+          if (!resolved.empty()) search = resolved;
+        })) {
+      answered = false;
+    }
     std::string smtp;
     const bool smtpKnown =
         Try([&] { smtp = CallMember(recipient, "Fields", {Variant::Long(kLookupSmtpAddressTag)}).ToString(); });
-    if ((smtpKnown && isUserAddress(smtp)) || isUserAddress(search)) alias = "Users";
+    if ((smtpKnown && sendsToUsers(smtp)) || sendsToUsers(search)) alias = "Users";
+  } else {
+    // Not resolved (no address book reached, or none that knows the text):
+    // nothing says the next look-up would not resolve it.
+    answered = false;
   }
   folder = FolderOfAlias(alias);
 
   const bool cachedAlias = alias == "Contacts" || alias == "Users";
   if (cachedAlias && ValueOr([&] { return n_.cache.Exists(); }, false)) {
     Variant hit = Variant::Nothing();
-    Try([&] { hit = n_.cache.FindCachedFile(alias, search, ""); });
-    if (!hit.HoldsObject() && !LookupSameText(search, given))
-      Try([&] { hit = n_.cache.FindCachedFile(alias, given, ""); });
+    if (!Try([&] { hit = n_.cache.FindCachedFile(alias, search, ""); })) answered = false;
+    if (!hit.HoldsObject() && !LookupSameText(search, given) &&
+        !Try([&] { hit = n_.cache.FindCachedFile(alias, given, ""); })) {
+      answered = false;
+    }
     if (hit.HoldsObject()) return hit;
   }
 
@@ -213,11 +267,11 @@ Variant ContactLookup::FindContactByEMailAddress(const std::string& address, con
     });
   }
 
-  Variant found = SearchEmail1(search, folder);
+  Variant found = SearchEmail1(search, folder, answered);
   // The address as given, when it resolved to another form: an X.500
   // address written in other letters, or an Internet address whose contact
   // keeps it as given rather than in the form the address book resolves.
-  if (!found.HoldsObject() && !LookupSameText(search, given)) found = SearchEmail1(given, folder);
+  if (!found.HoldsObject() && !LookupSameText(search, given)) found = SearchEmail1(given, folder, answered);
 
   if (!found.HoldsObject() && !n_.objects.SessionStarted && alias == "Users" && recipient.HoldsObject() &&
       LookupEntryType(recipient) == "EX") {
@@ -240,6 +294,13 @@ Variant ContactLookup::FindContactByEMailAddress(const std::string& address, con
   if (cachedAlias && found.HoldsObject()) {
     std::string recorded;
     Try([&] { n_.cache.AddCachedFile(found, recorded); });
+  }
+  if (!found.HoldsObject() && marks && answered) {
+    // Kept with the marks of before the look-up: a change while it ran has
+    // moved them already.
+    std::erase_if(keptUsersMisses_, [&](const KeptUsersMiss& kept) { return kept.address == given; });
+    if (keptUsersMisses_.size() >= kKeptUsersMisses) keptUsersMisses_.erase(keptUsersMisses_.begin());
+    keptUsersMisses_.push_back({given, std::move(*marks)});
   }
   return found.HoldsObject() ? found : Variant::Nothing();
 }

@@ -5,6 +5,7 @@
 // folder set (IsAncestorFolder), and the items of a folder whose one
 // property equals a value, searched through a MAPI table
 // (FindItemsByProperty).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class ContactAddressCache {
   // Records the item under the address; an empty address becomes the
   // item's Email1Address (in the caller's variable too).
   virtual void AddCachedFile(const Variant& item, std::string& address) = 0;
+  // A count that moves whenever a row is added or the rows are replaced
+  // (mail::AddressCache::Additions); nothing when the cache cannot tell,
+  // and then no answer that read it is kept.
+  virtual std::optional<std::uint64_t> Additions() { return std::nullopt; }
 };
 
 // GetUserSMTPAddress: the current user's Internet address.
@@ -123,6 +128,13 @@ class ContactLookup : public FolderAncestry {
   // ("FindContactByEMailAddress - <alias> Folder not found!"); every other
   // failure is passed over and ends in Nothing. A comparison that cannot be
   // read counts as not equal.
+  // A look-up among the users ("Users" asked, the session started) that
+  // found no one is kept, and answers Nothing again at once while all it
+  // was read from stays as it was: the users' folder (its contents mark),
+  // the address book and the user's own distribution lists
+  // (runtime::AddressBookMark) and the address cache (on or off, and its
+  // rows added). Only a look-up that ran without a failure and whose
+  // address the address book resolved is kept.
   Variant FindContactByEMailAddress(const std::string& address, const std::string& alias);
 
   // While the returned holder lives (one operation: the matching of a
@@ -155,7 +167,29 @@ class ContactLookup : public FolderAncestry {
  private:
   Variant FolderOfAlias(const std::string& alias);
   void SortOnce(const Variant& folder, const std::string& markField, const std::vector<std::string>& fields);
-  Variant SearchEmail1(const std::string& address, const Variant& folder);
+  // `answered` turns false when the search failed (a failure says nothing
+  // of absence).
+  Variant SearchEmail1(const std::string& address, const Variant& folder, bool& answered);
+
+  // What a look-up among the users read its answer from.
+  struct UsersLookupMarks {
+    runtime::FolderContentsMark users;
+    runtime::AddressBookMark book;
+    bool cacheUsed = false;
+    std::uint64_t cacheAdditions = 0;
+
+    bool SameAs(const UsersLookupMarks& other) const {
+      return users.SameAs(other.users) && book.SameAs(other.book) && cacheUsed == other.cacheUsed &&
+             cacheAdditions == other.cacheAdditions;
+    }
+  };
+  std::optional<UsersLookupMarks> UsersLookupMarksOf(const Variant& folder);
+  // A look-up among the users that found no one (the address as given, in
+  // lower case), with the marks taken before it.
+  struct KeptUsersMiss {
+    std::string address;
+    UsersLookupMarks marks;
+  };
 
   // A search of a folder for an address that found nothing, while misses
   // are held, with the folder's contents mark at the search.
@@ -170,6 +204,9 @@ class ContactLookup : public FolderAncestry {
 
   ContactLookupNeighbours n_;
   std::shared_ptr<HeldMisses> held_ = std::make_shared<HeldMisses>();
+  // The last few, newest last: the current user's addresses are what is
+  // looked up among the users again and again (each mail's users' links).
+  std::vector<KeptUsersMiss> keptUsersMisses_;
 };
 
 }  // namespace qv::links

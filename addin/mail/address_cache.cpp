@@ -116,6 +116,7 @@ void AddressCache::AddCachedFile(const Variant& item, std::string& address) {
   Try([&] { row.alias = aliases_.GetAliasByFolder(GetMember(item, "Parent")); });
   confirmed_.insert(row.entryId);
   rows.push_back(std::move(row));
+  ++additions_;
 }
 
 }  // namespace qv::mail

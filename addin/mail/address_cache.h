@@ -4,6 +4,7 @@
 // address needs no folder search. It is kept for the session while the
 // parameter "Cache Contact E-Mail Addresses" is on, made on first use and
 // let go as soon as the parameter reads off.
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -81,11 +82,21 @@ class AddressCache {
 
   // SetupCacheRS: an empty cache in place of the rows, whatever the
   // parameter says.
-  void SetupCacheRS() { rows_.emplace(); }
+  void SetupCacheRS() {
+    rows_.emplace();
+    ++additions_;
+  }
   // Whether the cache was built or loaded (and not let go since).
   bool Loaded() const { return rows_.has_value(); }
   // The rows read from the stored form take the place of those in memory.
-  void ReplaceRows(std::vector<CachedAddress> rows) { rows_ = std::move(rows); }
+  void ReplaceRows(std::vector<CachedAddress> rows) {
+    rows_ = std::move(rows);
+    ++additions_;
+  }
+  // Moves whenever a row is added or the rows are replaced: only then can
+  // an address the cache did not find be found in it (rows dropped find
+  // less). Whether the cache is used at all is Exists' to say.
+  std::uint64_t Additions() const { return additions_; }
   // The parameter, read at each use: off lets go of the rows.
   bool SwitchedOn();
 
@@ -99,6 +110,7 @@ class AddressCache {
   bool StillHolds(const Variant& item, const std::string& address);
 
   std::optional<std::vector<CachedAddress>> rows_;
+  std::uint64_t additions_ = 0;
   const std::vector<CachedAddress> noRows_;
   runtime::SharedChangesMark shared_;
   // Another user has committed since the session started: rows read before

@@ -31,4 +31,25 @@ struct FolderContentsMark {
 // is inside a transaction, whose writes may yet be undone.
 std::optional<FolderContentsMark> ClientFolderContentsMark(const Variant& folder);
 
+// A mark of what the address book resolves a name or an address against:
+// its entries and the user's own distribution lists (the items of the
+// default store's Contacts). Two marks are equal only when no entry was
+// added or replaced and no item of that Contacts folder was saved, moved
+// or deleted (here or by another connection) in between.
+struct AddressBookMark {
+  std::weak_ptr<const void> profile;
+  std::uint64_t entries = 0;
+  FolderContentsMark lists;
+
+  bool SameAs(const AddressBookMark& other) const {
+    return !profile.expired() && !profile.owner_before(other.profile) && !other.profile.owner_before(profile) &&
+           entries == other.entries && lists.SameAs(other.lists);
+  }
+};
+
+// The mark of the address book of the profile a client folder belongs to;
+// nothing for any other object, without a default store or its Contacts
+// folder, and while that store is inside a transaction.
+std::optional<AddressBookMark> ClientAddressBookMark(const Variant& folder);
+
 }  // namespace qv::runtime

@@ -4,6 +4,7 @@
 // aliases it asks), the user's own address, the store session's folder
 // sorting and online state, and ClientObject's members over the lookup.
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "addin/dialogs/status_cancel_service.h"
@@ -39,6 +40,7 @@ class SessionContactAddressCache : public links::ContactAddressCache {
     return cache_.FindCachedFile(alias, address, key);
   }
   void AddCachedFile(const Variant& item, std::string& address) override { cache_.AddCachedFile(item, address); }
+  std::optional<std::uint64_t> Additions() override { return cache_.Additions(); }
 
  private:
   mail::AddressCache& cache_;

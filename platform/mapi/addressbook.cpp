@@ -1,5 +1,7 @@
 #include "platform/mapi/addressbook.h"
 
+#include <algorithm>
+
 #include "platform/mapi/errors.h"
 #include "platform/mapi/text.h"
 
@@ -121,7 +123,24 @@ PropMap AddressEntry::Props() const {
   return p;
 }
 
-void AddressBook::Add(AddressEntry e) { gal_.push_back(std::move(e)); }
+AddressBook& AddressBook::operator=(const AddressBook& other) {
+  if (this == &other) return *this;
+  gal_ = other.gal_;
+  changes_ = std::max(changes_, other.changes_) + 1;
+  return *this;
+}
+
+AddressBook& AddressBook::operator=(AddressBook&& other) noexcept {
+  if (this == &other) return *this;
+  gal_ = std::move(other.gal_);
+  changes_ = std::max(changes_, other.changes_) + 1;
+  return *this;
+}
+
+void AddressBook::Add(AddressEntry e) {
+  gal_.push_back(std::move(e));
+  ++changes_;
+}
 
 std::optional<AddressEntry> AddressBook::FindById(const Bytes& id) const {
   for (const auto& e : gal_) {

@@ -1,6 +1,7 @@
 #pragma once
 // The address book: the current user and a global address list, with
 // resolution of names and addresses.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,20 @@ struct AddressEntry {
 
 class AddressBook {
  public:
+  AddressBook() = default;
+  AddressBook(const AddressBook&) = default;
+  AddressBook(AddressBook&&) = default;
+  // A book put in the place of this one changes its entries as a whole:
+  // its count of changes goes on from the larger of the two.
+  AddressBook& operator=(const AddressBook& other);
+  AddressBook& operator=(AddressBook&& other) noexcept;
+  ~AddressBook() = default;
+
   void Add(AddressEntry e);
+  // Moves with every change of the entries (one added, the whole book
+  // replaced) and with nothing else, so that what was resolved against the
+  // book can be kept while it stays.
+  std::uint64_t Changes() const { return changes_; }
   const std::vector<AddressEntry>& GlobalList() const { return gal_; }
   std::string GlobalListName() const { return "Global Address List"; }
   // By address-book id; one-off ids decode to the entry they describe.
@@ -63,6 +77,7 @@ class AddressBook {
 
  private:
   std::vector<AddressEntry> gal_;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace qv::mapi
