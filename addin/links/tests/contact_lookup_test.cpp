@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,11 +22,16 @@
 #include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/mapi/addressbook.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
+#include "platform/mapi/guid.h"
+#include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
+#include "platform/mapi/proptags.h"
 #include "platform/mapi/store.h"
+#include "platform/mapi/test_support/store_builder.h"
 
 namespace qv::links::test {
 namespace {
@@ -49,6 +56,9 @@ class LookupCacheFake : public ContactAddressCache {
   bool on = false;
   std::map<std::string, Variant> rows;
   std::vector<std::string> asked;
+  // What Additions answers (nothing: the cache cannot tell).
+  std::optional<std::uint64_t> additions;
+  std::optional<std::uint64_t> Additions() override { return additions; }
   bool Exists() override { return on && !rows.empty(); }
   Variant FindCachedFile(const std::string&, const std::string& address, const std::string&) override {
     asked.push_back(address);
@@ -398,6 +408,136 @@ TEST_F(ContactLookupTest, WhileMissesAreHeldASearchThatFoundNothingIsMadeAgainOn
         << "a new hold starts with nothing remembered";
   }
   EXPECT_TRUE(shown.shown.empty());
+}
+
+TEST_F(ContactLookupTest, AUsersLookUpThatFoundNoOneIsKeptOnlyWhileAllItReadStaysAsItWas) {
+  objects.SessionStarted = true;
+  cache.additions = 0;
+  // Carol's Internet address resolves to her X.500 address; no user carries
+  // either yet. A user of another X.500 address waits for the address book
+  // to give Carol that one.
+  const std::string carolPath = ExchangeAddress("carol");
+  ASSERT_FALSE(carolPath.empty());
+  const std::string otherPath = "/o=Quorvel/ou=First Site/cn=Recipients/cn=carol.jones";
+  const Variant waiting = Add("Users", "Carol Renamed", otherPath);
+  // Each answer is the one a look-up that keeps nothing gives.
+  auto lookUp = [&](const std::string& address) {
+    const std::size_t before = searches.values.size();
+    const Variant found = lookup.FindContactByEMailAddress(address, "Users");
+    ContactLookup fresh{{folderSet, storeFolders, lookupStores, storeCache, addresses, keyFields, cache, user,
+                         identity, objects, shown, tracer}};
+    EXPECT_EQ(IdOf(found), IdOf(fresh.FindContactByEMailAddress(address, "Users"))) << address;
+    return std::make_pair(IdOf(found), searches.values.size() - before);
+  };
+  const std::string nothing = IdOf(Variant::Nothing());
+  const std::size_t none = 0;
+  const std::size_t twice = 2;  // the resolved form and the address as given
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice));
+  EXPECT_EQ(lookUp("Carol@Quorvel.test"), std::make_pair(nothing, none)) << "kept, in any case";
+  Add("Contacts", "Carol at a customer", "carol@quorvel.test");
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, none)) << "a contact is no user";
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, none));
+
+  // The users' folder changed here: the user carrying the address is found.
+  const Variant carol = Add("Users", "Carol Jones", carolPath);
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(IdOf(carol), std::size_t{1}));
+  CallMember(carol, "Delete");
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice)) << "deleted: searched again";
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, none));
+
+  // The address cache learnt the address: it answers, not the kept miss.
+  // While it is off its rows are not read, and switched on it is asked.
+  cache.rows["carol@quorvel.test"] = waiting;
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, none)) << "the cache is off";
+  cache.on = true;
+  EXPECT_EQ(lookUp("carol@quorvel.test").first, IdOf(waiting)) << "switched on, with its rows";
+  cache.rows.clear();
+  cache.additions = *cache.additions + 1;
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice));
+  cache.rows["/o=quorvel/other"] = waiting;
+  cache.additions = *cache.additions + 1;
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice)) << "a row added: looked up again";
+  cache.rows.clear();
+  cache.on = false;
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice)) << "switched off: looked up again";
+  cache.additions.reset();
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice));
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice)) << "a cache that cannot tell: never kept";
+  cache.additions = 7;
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice));
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, none));
+
+  // The address book changed: Carol's address now resolves to the path the
+  // waiting user carries.
+  mapi::AddressBook changed;
+  for (const mapi::AddressEntry& e : store.profile->Book().GlobalList()) {
+    if (e.account != "carol") changed.Add(e);
+  }
+  changed.Add(mapi::AddressEntry::Exchange("Carol Jones", "carol.jones", "carol@quorvel.test"));
+  store.profile->Book() = changed;
+  ASSERT_EQ(vb::LCase(ExchangeAddress("carol@quorvel.test")), vb::LCase(otherPath));
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(IdOf(waiting), std::size_t{1}));
+  CallMember(waiting, "Delete");
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice));
+  // An entry added, which this address does not resolve to: looked up again
+  // all the same (the mark is the book's, not the address's).
+  store.profile->Book().Add(mapi::AddressEntry::Smtp("Dan", "dan@example.com"));
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, twice));
+  EXPECT_EQ(lookUp("carol@quorvel.test"), std::make_pair(nothing, none));
+
+  // Not kept: a look-up among the contacts, one before the session runs,
+  // and an address the address book does not resolve.
+  EXPECT_EQ(lookup.FindContactByEMailAddress("carol@quorvel.test", "Contacts").IsNothing(), false);
+  objects.SessionStarted = false;
+  EXPECT_EQ(lookUp("nobody-known").second, std::size_t{1});
+  objects.SessionStarted = true;
+  EXPECT_EQ(lookUp("nobody-known").second, std::size_t{1});
+  EXPECT_EQ(lookUp("nobody-known").second, std::size_t{1}) << "unresolved: never kept";
+  EXPECT_TRUE(shown.shown.empty());
+}
+
+TEST_F(ContactLookupTest, AKeptUsersMissGoesWhenAnotherConnectionCommitsToTheUsersOrTheListsFolder) {
+  objects.SessionStarted = true;
+  cache.additions = 0;
+  // The users' folder in a store file, which another connection opens too.
+  mapi::testing::TempDir dir;
+  const std::string path = dir.File("users.qvstore");
+  const mapi::StorePtr file = store.profile->CreateStoreFile(path);
+  const mapi::FolderPtr users = file->Root()->CreateSubfolder("Users", "IPF.Contact");
+  ASSERT_NE(folderSet.Get("Users"), nullptr);
+  folderSet.Get("Users")->folder = Folder(users);
+  const mapi::StorePtr theirs = mapi::Store::Open(path);
+  const std::string carolPath = ExchangeAddress("carol");
+  auto searched = [&] {
+    const std::size_t before = searches.values.size();
+    const Variant found = lookup.FindContactByEMailAddress("carol@quorvel.test", "Users");
+    return std::make_pair(found.HoldsObject(), searches.values.size() - before);
+  };
+  EXPECT_EQ(searched(), std::make_pair(false, std::size_t{2}));
+  EXPECT_EQ(searched(), std::make_pair(false, std::size_t{0}));
+  // Another connection commits a user of Carol's address.
+  {
+    const mapi::FolderPtr theirUsers = theirs->FolderById(users->Id());
+    mapi::MessagePtr m = theirUsers->CreateMessage();
+    m->Set(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String("IPM.Contact"));
+    m->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("Carol Jones"));
+    m->Set(theirs->TagFromName(mapi::NamedProp::Id(mapi::psets::PSETID_Address, 0x8083), mapi::PT_STRING8, true),
+           mapi::PropValue::String(carolPath));
+    m->SaveChanges();
+  }
+  EXPECT_EQ(searched(), std::make_pair(true, std::size_t{1}));
+  // And deletes it again: no longer found.
+  for (mapi::ObjectId id : theirs->FolderById(users->Id())->ContentIds()) {
+    theirs->FolderById(users->Id())->OpenMessage(id)->Delete(mapi::DeleteMode::Hard);
+  }
+  EXPECT_EQ(searched(), std::make_pair(false, std::size_t{2}));
+  EXPECT_EQ(searched(), std::make_pair(false, std::size_t{0}));
+  // The mailbox's own Contacts, whose lists the address book resolves
+  // names against, changed: looked up again.
+  const mapi::FolderPtr lists = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Contacts);
+  mapi::testing::AddMessage(*lists, "Team", "IPM.DistList");
+  EXPECT_EQ(searched(), std::make_pair(false, std::size_t{2}));
+  EXPECT_EQ(searched(), std::make_pair(false, std::size_t{0}));
 }
 
 TEST_F(ContactLookupTest, WhileTheSessionRunsAFolderIsSortedOnItsAddressesOnce) {
