@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "addin/mail/mail_linking.h"
@@ -24,6 +25,8 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
 #include "platform/outlook/filter.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
 #include "platform/outlook/links.h"
 #include "platform/windows/message_box.h"
 
@@ -105,6 +108,11 @@ struct ResolutionTerms {
     std::string out;
     for (std::size_t f = 0; f < texts.size(); ++f) AppendFilter(out, f);
     return out;
+  }
+  // The same terms as (field, value) pairs, for a search by terms: in the
+  // order the filter text names them.
+  void AppendTerms(std::vector<std::pair<std::string, std::string>>& out, std::size_t field) const {
+    for (const auto& [name, value] : texts[field]) out.emplace_back(kResolutionFields[name], value);
   }
 
  private:
@@ -269,13 +277,26 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
       const std::string alias = pass == 0 ? std::string("Contacts") : usersAlias;
       const Variant items = ValueOr([&] { return GetMember(pass == 0 ? contacts : users, "Items"); }, Variant::Nothing());
       modQVL::DoEvents(n_.tracer);
-      std::vector<std::string> filters;
+      // The client's own collection is given the terms as they are: the
+      // filter's text, a score of terms, would only be read back into them.
+      const std::shared_ptr<outlook::Items> clientItems =
+          items.IsObject() ? std::dynamic_pointer_cast<outlook::Items>(items.AsObject()) : nullptr;
+      std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> filters;
       if (pass == 0 && pending >= kResolutionSplitAt) {
-        for (std::size_t f = 0; f < kResolutionFields.size(); ++f) filters.push_back(terms.Filter(f));
+        for (std::size_t f = 0; f < kResolutionFields.size(); ++f) {
+          filters.emplace_back(terms.Filter(f), std::vector<std::pair<std::string, std::string>>());
+          if (clientItems) terms.AppendTerms(filters.back().second, f);
+        }
       } else {
-        filters.push_back(terms.Joined());
+        filters.emplace_back(terms.Joined(), std::vector<std::pair<std::string, std::string>>());
+        for (std::size_t f = 0; clientItems && f < kResolutionFields.size(); ++f) {
+          terms.AppendTerms(filters.back().second, f);
+        }
       }
-      for (const std::string& filter : filters) {
+      auto asFound = [](const outlook::ItemPtr& item) { return item ? Variant(item) : Variant::Nothing(); };
+      for (const auto& sweepFilter : filters) {
+        const std::string& filter = sweepFilter.first;
+        const std::vector<std::pair<std::string, std::string>>& filterTerms = sweepFilter.second;
         modQVL::DoEvents(n_.tracer);
         if (CancelRequested()) {
           stopped = true;
@@ -287,7 +308,8 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
         // A filter that fails finds nothing for this sweep; with every value
         // quoted no address makes it fail.
         Try([&] {
-          Variant hit = CallMember(items, "Find", {Variant(filter)});
+          Variant hit = clientItems ? asFound(clientItems->FindEqualToAny(filterTerms))
+                                    : CallMember(items, "Find", {Variant(filter)});
           while (hit.HoldsObject()) {
             noteFound(hit, false);
             modQVL::DoEvents(n_.tracer);
@@ -295,7 +317,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
               stopped = true;
               return;
             }
-            hit = CallMember(items, "FindNext");
+            hit = clientItems ? asFound(clientItems->FindNext()) : CallMember(items, "FindNext");
           }
         });
         if (stopped) break;

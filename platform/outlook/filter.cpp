@@ -56,6 +56,62 @@ using mapi::PropValue;
 using mapi::RelOp;
 using mapi::Restriction;
 
+[[noreturn]] void BadValue() { Fail(err::Exception, "Condition is not valid."); }
+
+// The value a literal gives a comparison of the field: its text, number,
+// truth, date or bytes as the field's type takes it.
+PropValue FilterValueFor(const FilterField& f, const Variant& literal) {
+  switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Keywords:
+      if (literal.IsBoolean()) return PropValue::String(literal.ToBool() ? "True" : "False");
+      return PropValue::String(literal.IsString() ? literal.AsString() : vb::NumberToString(literal.ToDouble()));
+    case FieldType::Long:
+    case FieldType::Double:
+    case FieldType::Currency: {
+      double d = 0;
+      if (literal.IsString()) {
+        if (!vb::ParseNumber(vb::Trim(literal.AsString()), d)) BadValue();
+      } else {
+        d = literal.ToDouble();
+      }
+      // A number the field's type cannot hold is no valid condition.
+      if (!std::isfinite(d)) BadValue();
+      if (f.type == FieldType::Long) {
+        if (!(d > -2147483649.0 && d < 2147483648.0)) BadValue();
+        return PropValue::Long(static_cast<std::int32_t>(d));
+      }
+      if (f.type == FieldType::Currency) {
+        if (!(std::fabs(d) < 922337203685477.0)) BadValue();
+        return PropValue::Currency(static_cast<std::int64_t>(d * 10000.0));
+      }
+      return PropValue::Double(d);
+    }
+    case FieldType::Boolean: {
+      if (literal.IsBoolean()) return PropValue::Boolean(literal.ToBool());
+      if (literal.IsString()) {
+        std::string t = vb::Trim(literal.AsString());
+        if (EqualsNoCase(t, "True") || t == "-1" || t == "1") return PropValue::Boolean(true);
+        if (EqualsNoCase(t, "False") || t == "0") return PropValue::Boolean(false);
+        BadValue();
+      }
+      return PropValue::Boolean(literal.ToDouble() != 0);
+    }
+    case FieldType::Date: {
+      if (!literal.IsString()) BadValue();
+      Date d;
+      if (!vb::ParseDate(vb::Trim(literal.AsString()), d)) BadValue();
+      return PropValue::Systime(d);
+    }
+    case FieldType::Binary: {
+      mapi::Bytes b;
+      if (!literal.IsString() || !mapi::TryFromHex(literal.AsString(), b)) BadValue();
+      return PropValue::Binary(std::move(b));
+    }
+  }
+  BadValue();
+}
+
 class Parser {
  public:
   Parser(std::string_view text, const FilterResolver& resolve) : s_(text), resolve_(resolve) {}
@@ -74,7 +130,6 @@ class Parser {
     std::string rest(s_.substr(pos_ < s_.size() ? pos_ : s_.size()));
     Fail(err::Exception, "Cannot parse condition. Error at \"" + rest + "\".");
   }
-  [[noreturn]] void BadValue() const { Fail(err::Exception, "Condition is not valid."); }
 
   // NOT and parentheses nest by recursion: past this depth the text is
   // refused as unparsable rather than overflowing the stack (or building a
@@ -157,9 +212,7 @@ class Parser {
     pos_ = close + 1;
     RelOp op = Operator();
     Variant literal = Literal();
-    FilterField field = resolve_(name);
-    if (field.build) return field.build(op, literal);
-    return Restriction::Prop(field.tag, op, ValueFor(field, literal));
+    return FilterComparison(resolve_(name), op, literal);
   }
 
   RelOp Operator() {
@@ -236,58 +289,6 @@ class Parser {
     return Variant(d);
   }
 
-  PropValue ValueFor(const FilterField& f, const Variant& literal) const {
-    switch (f.type) {
-      case FieldType::Text:
-      case FieldType::Keywords:
-        if (literal.IsBoolean()) return PropValue::String(literal.ToBool() ? "True" : "False");
-        return PropValue::String(literal.IsString() ? literal.AsString() : vb::NumberToString(literal.ToDouble()));
-      case FieldType::Long:
-      case FieldType::Double:
-      case FieldType::Currency: {
-        double d = 0;
-        if (literal.IsString()) {
-          if (!vb::ParseNumber(vb::Trim(literal.AsString()), d)) BadValue();
-        } else {
-          d = literal.ToDouble();
-        }
-        // A number the field's type cannot hold is no valid condition.
-        if (!std::isfinite(d)) BadValue();
-        if (f.type == FieldType::Long) {
-          if (!(d > -2147483649.0 && d < 2147483648.0)) BadValue();
-          return PropValue::Long(static_cast<std::int32_t>(d));
-        }
-        if (f.type == FieldType::Currency) {
-          if (!(std::fabs(d) < 922337203685477.0)) BadValue();
-          return PropValue::Currency(static_cast<std::int64_t>(d * 10000.0));
-        }
-        return PropValue::Double(d);
-      }
-      case FieldType::Boolean: {
-        if (literal.IsBoolean()) return PropValue::Boolean(literal.ToBool());
-        if (literal.IsString()) {
-          std::string t = vb::Trim(literal.AsString());
-          if (EqualsNoCase(t, "True") || t == "-1" || t == "1") return PropValue::Boolean(true);
-          if (EqualsNoCase(t, "False") || t == "0") return PropValue::Boolean(false);
-          BadValue();
-        }
-        return PropValue::Boolean(literal.ToDouble() != 0);
-      }
-      case FieldType::Date: {
-        if (!literal.IsString()) BadValue();
-        Date d;
-        if (!vb::ParseDate(vb::Trim(literal.AsString()), d)) BadValue();
-        return PropValue::Systime(d);
-      }
-      case FieldType::Binary: {
-        mapi::Bytes b;
-        if (!literal.IsString() || !mapi::TryFromHex(literal.AsString(), b)) BadValue();
-        return PropValue::Binary(std::move(b));
-      }
-    }
-    BadValue();
-  }
-
   std::string_view s_;
   std::size_t pos_ = 0;
   int depth_ = 0;
@@ -295,6 +296,11 @@ class Parser {
 };
 
 }  // namespace
+
+mapi::Restriction FilterComparison(const FilterField& field, mapi::RelOp op, const Variant& literal) {
+  if (field.build) return field.build(op, literal);
+  return mapi::Restriction::Prop(field.tag, op, FilterValueFor(field, literal));
+}
 
 mapi::Restriction ParseFilter(std::string_view filter, const FilterResolver& resolve) {
   return Parser(filter, resolve).Parse();

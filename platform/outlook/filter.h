@@ -41,6 +41,10 @@ struct FilterField {
 using FilterResolver = std::function<FilterField(std::string_view name)>;
 
 mapi::Restriction ParseFilter(std::string_view filter, const FilterResolver& resolve);
+// One comparison of a filter, "[field] op literal", on its resolved field:
+// the condition ParseFilter makes of each such term. Raises "Condition is
+// not valid." for a literal the field's type cannot take.
+mapi::Restriction FilterComparison(const FilterField& field, mapi::RelOp op, const Variant& literal);
 
 // The client's errors about filters (number 0x80020009 with these texts).
 [[noreturn]] void UnknownField(std::string_view name);

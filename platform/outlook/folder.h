@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/events.h"
@@ -106,6 +107,13 @@ class Items : public Object, public mapi::ContentsSource {
   // when no type is given; a message-class text or an OlItemType number).
   ItemPtr Add(const Variant& type);
   ItemPtr Find(const std::string& filter);
+  // The first item for which any of the terms holds, each a field (named as
+  // a filter names it) equal to a text: what Find gives for the filter
+  // "[field] = 'text' OR [field] = 'text' ...", for a search that code puts
+  // together from many values, without a text to write and read back. Each
+  // field is resolved once, however many terms name it; a field a filter
+  // may not name raises as Find does. No terms: Nothing. FindNext goes on.
+  ItemPtr FindEqualToAny(const std::vector<std::pair<std::string, std::string>>& terms);
   ItemPtr FindNext();
   std::shared_ptr<Items> Restrict(const std::string& filter) const;
   void Sort(const std::string& property, bool descending);
@@ -134,6 +142,8 @@ class Items : public Object, public mapi::ContentsSource {
   mapi::FolderPtr ContentsFolder() override { return folder_; }
 
  private:
+  // Find's work once the condition is made, inside the caller's read scope.
+  ItemPtr FindMatching(mapi::Restriction r);
   // A filter's field, from the fields resolved since the store last changed:
   // filters name the same few fields again and again, and resolving one
   // reads the folder's class and its field definitions (and for a field

@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <set>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -261,7 +265,36 @@ ItemPtr Items::Find(const std::string& filter) {
   // One store is read: its scope alone, ended before the store may go.
   const mapi::StorePtr store = folder_->GetStore();
   sql::ReadScope reads(store->Db());
-  mapi::Restriction r = Compile(filter);
+  return FindMatching(Compile(filter));
+}
+
+ItemPtr Items::FindEqualToAny(const std::vector<std::pair<std::string, std::string>>& terms) {
+  const mapi::StorePtr store = folder_->GetStore();
+  sql::ReadScope reads(store->Db());
+  std::vector<std::pair<std::string_view, FilterField>> fields;
+  std::vector<mapi::Restriction> conditions;
+  conditions.reserve(terms.size());
+  for (const auto& term : terms) {
+    const std::string& name = term.first;
+    auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+    if (field == fields.end()) {
+      fields.emplace_back(name, Resolve(vb::Trim(name)));
+      field = fields.end() - 1;
+    }
+    conditions.push_back(FilterComparison(field->second, mapi::RelOp::EQ, Variant(term.second)));
+  }
+  if (conditions.empty()) {
+    found_.clear();
+    findMessages_.clear();
+    findPos_ = 0;
+    return nullptr;
+  }
+  // A lone term makes no list, as in a filter.
+  return FindMatching(conditions.size() == 1 ? std::move(conditions.front())
+                                             : mapi::Restriction::Or(std::move(conditions)));
+}
+
+ItemPtr Items::FindMatching(mapi::Restriction r) {
   mapi::Table t(folder_);
   t.Restrict(restriction_ ? mapi::Restriction::And({*restriction_, std::move(r)}) : std::move(r));
   if (!sortField_.empty()) {

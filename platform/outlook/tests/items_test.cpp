@@ -1,9 +1,16 @@
 // Folder contents: Add, Item, Find/FindNext, Restrict, Sort, user fields in
 // filters, and the client's errors for bad filters and ids.
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
 #include "platform/outlook/application.h"
+#include "platform/outlook/filter.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
@@ -160,6 +167,86 @@ TEST_F(ItemsTest, FilterErrorsAreTheClients) {
     }
   }
   EXPECT_EQ(items->Count(), 3) << "a bad filter changes nothing";
+}
+
+// A search by terms finds what Find finds for the filter that writes the
+// same terms out, item for item and in the same order, FindNext included.
+TEST_F(ItemsTest, FindEqualToAnyFindsWhatTheFilterOfItsTermsFinds) {
+  Fill();
+  for (auto [name, mail1, mail2] : {std::tuple<const char*, const char*, const char*>{"Dee Dunn", "dee@x.test", ""},
+                                    {"Eve O'Hara", "o'hara@x.test", "DEE@x.test"},
+                                    {"Fay Fox", "", "fay@x.test"}}) {
+    auto c = NewItem(olContactItem);
+    c->SetField("FullName", name);
+    if (*mail1) c->SetField("Email1Address", mail1);
+    if (*mail2) c->SetField("Email2Address", mail2);
+    c->Save();
+  }
+  using Terms = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* what;
+    Terms terms;
+  };
+  const Case cases[] = {
+      {"one term", {{"Email1Address", "dee@x.test"}}},
+      {"one term, another case", {{"Email1Address", "DEE@X.TEST"}}},
+      {"one term, no match", {{"Email1Address", "nobody@x.test"}}},
+      {"an apostrophe", {{"Email1Address", "o'hara@x.test"}}},
+      {"one value in two fields",
+       {{"Email1Address", "dee@x.test"}, {"Email2Address", "dee@x.test"}, {"Email3Address", "dee@x.test"}}},
+      {"several values, fields in turn",
+       {{"Email1Address", "fay@x.test"},
+        {"Email1Address", "o'hara@x.test"},
+        {"Email2Address", "fay@x.test"},
+        {"Email2Address", "o'hara@x.test"}}},
+      {"other fields", {{"CompanyName", "acme"}, {"FullName", "Fay Fox"}, {"qvSearchKey", "K1"}}},
+      {"a field with blanks round its name", {{" Email2Address ", "fay@x.test"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string filter;
+    for (const auto& [field, value] : c.terms) {
+      if (!filter.empty()) filter += " OR ";
+      filter += "[" + field + "] = " + Quote(value);
+    }
+    for (const std::shared_ptr<Items>& items :
+         {ItemsOf(Folder(olFolderContacts)), ItemsOf(Folder(olFolderContacts))->Restrict("[FullName] <> 'Ann Able'")}) {
+      std::vector<std::string> byFilter;
+      for (ItemPtr i = items->Find(filter); i; i = items->FindNext()) byFilter.push_back(i->GetField("FullName").ToString());
+      std::vector<std::string> byTerms;
+      for (ItemPtr i = items->FindEqualToAny(c.terms); i; i = items->FindNext()) {
+        byTerms.push_back(i->GetField("FullName").ToString());
+      }
+      EXPECT_EQ(byTerms, byFilter) << filter;
+    }
+  }
+  // The same items as found by the filter, not only the same names.
+  auto items = ItemsOf(Folder(olFolderContacts));
+  const ItemPtr first = items->FindEqualToAny({{"Email2Address", "dee@x.test"}});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->GetField("FullName").ToString(), "Eve O'Hara");
+  EXPECT_EQ(first->GetField("EntryID").ToString(), items->Find("[Email2Address] = 'dee@x.test'")->GetField("EntryID").ToString());
+  // No terms: nothing, and FindNext has nothing to go on with.
+  ASSERT_TRUE(items->Find("[CompanyName] = 'acme'"));
+  EXPECT_EQ(items->FindEqualToAny({}), nullptr);
+  EXPECT_EQ(items->FindNext(), nullptr);
+  // A field no filter may name raises as the filter does.
+  for (const char* field : {"NoSuchField", "Body"}) {
+    std::string byFilter;
+    std::string byTerms;
+    try {
+      items->Find(std::string("[") + field + "] = 'x'");
+    } catch (const AutomationError& e) {
+      byFilter = e.Description();
+    }
+    try {
+      items->FindEqualToAny({{field, "x"}});
+    } catch (const AutomationError& e) {
+      byTerms = e.Description();
+    }
+    EXPECT_FALSE(byFilter.empty()) << field;
+    EXPECT_EQ(byTerms, byFilter) << field;
+  }
 }
 
 // Every save of an item with user properties names its fields to the
