@@ -86,9 +86,15 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
     facts.alias = read;
   }
   const std::string itemAlias = *facts.alias;
-  const std::string singular = modQVL::Singular(n_.tracer, n_.boxes, parentAlias);
-  const std::string entryIdField = PrimaryEntryIdField(singular);
-  const std::string searchKeyField = PrimarySearchKeyField(singular);
+  if (facts.singular.empty() || facts.fieldsAlias != parentAlias) {
+    facts.singular = modQVL::Singular(n_.tracer, n_.boxes, parentAlias);
+    facts.entryIdField = PrimaryEntryIdField(facts.singular);
+    facts.searchKeyField = PrimarySearchKeyField(facts.singular);
+    facts.fieldsAlias = parentAlias;
+  }
+  const std::string singular = facts.singular;
+  const std::string entryIdField = facts.entryIdField;
+  const std::string searchKeyField = facts.searchKeyField;
 
   if (!itemAlias.empty()) {
     Try([&] {

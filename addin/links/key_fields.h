@@ -102,6 +102,12 @@ class KeyFields {
     std::optional<std::string> alias;
     std::optional<bool> mailFolder;
     std::vector<HeldKey> held;
+    // The primary fields of the last parent's alias: a run links its item
+    // to one contact after another, all of one folder.
+    std::string fieldsAlias;
+    std::string entryIdField;
+    std::string searchKeyField;
+    std::string singular;
   };
   FolderFacts& FactsOf(const Variant& item, FolderFacts& single);
   // The item's mail key of that field, written now unless a run holds it.
