@@ -49,6 +49,21 @@ const std::array<const char*, 3> kResolutionFields{"Email1Address", "Email2Addre
 
 std::string ResolutionLower(const std::string& text) { return vb::LCase(text); }
 
+// Whether the text in lower case is `lower` (a text ResolutionLower made).
+// Each recipient's address is asked: one of ASCII alone, which lowers byte
+// for byte, is compared in place, without a lowered copy of it.
+bool ResolutionLowerIs(std::string_view text, const std::string& lower) {
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    return vb::LCase(text) == lower;
+  }
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) return false;
+  }
+  return true;
+}
+
 // An Exchange path holds "/cn" in any letter case. No character but 'C'
 // and 'N' lowers to 'c' or 'n', so the bytes are compared as they stand:
 // each recipient's address is asked, without a lowered copy of it.
@@ -347,7 +362,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
         return;
       }
       Variant item = cached(address);
-      if (!item.HoldsObject() && !userSmtp.empty() && ResolutionLower(address) == userSmtp) {
+      if (!item.HoldsObject() && !userSmtp.empty() && ResolutionLowerIs(address, userSmtp)) {
         item = ValueOr([&] { return sources_.CurrentUserEntry(); }, Variant::Nothing());
         if (item.HoldsObject()) Try([&] { sources_.CacheItem(item, address); });
       }

@@ -302,6 +302,14 @@ mapi::Restriction FilterComparison(const FilterField& field, mapi::RelOp op, con
   return mapi::Restriction::Prop(field.tag, op, FilterValueFor(field, literal));
 }
 
+mapi::Restriction FilterComparison(const FilterField& field, mapi::RelOp op, std::string text) {
+  // A text field takes a text as it is: no Variant is made to carry it.
+  if (!field.build && (field.type == FieldType::Text || field.type == FieldType::Keywords)) {
+    return mapi::Restriction::Prop(field.tag, op, PropValue::String(std::move(text)));
+  }
+  return FilterComparison(field, op, Variant(std::move(text)));
+}
+
 mapi::Restriction ParseFilter(std::string_view filter, const FilterResolver& resolve) {
   return Parser(filter, resolve).Parse();
 }

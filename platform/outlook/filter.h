@@ -45,6 +45,8 @@ mapi::Restriction ParseFilter(std::string_view filter, const FilterResolver& res
 // the condition ParseFilter makes of each such term. Raises "Condition is
 // not valid." for a literal the field's type cannot take.
 mapi::Restriction FilterComparison(const FilterField& field, mapi::RelOp op, const Variant& literal);
+// The same for a literal that is a text ('text').
+mapi::Restriction FilterComparison(const FilterField& field, mapi::RelOp op, std::string text);
 
 // The client's errors about filters (number 0x80020009 with these texts).
 [[noreturn]] void UnknownField(std::string_view name);

@@ -281,7 +281,7 @@ ItemPtr Items::FindEqualToAny(const std::vector<std::pair<std::string, std::stri
       fields.emplace_back(name, Resolve(vb::Trim(name)));
       field = fields.end() - 1;
     }
-    conditions.push_back(FilterComparison(field->second, mapi::RelOp::EQ, Variant(term.second)));
+    conditions.push_back(FilterComparison(field->second, mapi::RelOp::EQ, term.second));
   }
   if (conditions.empty()) {
     found_.clear();
