@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,7 +46,7 @@ std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
   // its message's folder row, whose alias the cache by folder ID keeps.
   std::optional<std::pair<const mapi::Store*, std::int64_t>> heldRow;
   mapi::MessagePtr stored;
-  if (itemAliasHolds_ > 0 && item.HoldsObject() && vb::Like(TypeNameOf(item), "*Item")) {
+  if (itemAliasHolds_ > 0 && item.HoldsObject() && std::string_view(TypeNameOf(item)).ends_with("Item")) {
     auto* source = dynamic_cast<mapi::MessageSource*>(item.AsObject().get());
     stored = source ? source->SourceMessage() : nullptr;
     if (stored && stored->ParentId() != 0 && !stored->IsEmbedded()) {
@@ -57,7 +58,7 @@ std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
   std::string alias = ValueOr(
       [&]() -> std::string {
         const std::string type = TypeNameOf(item);
-        if (vb::Like(type, "*Item")) {
+        if (std::string_view(type).ends_with("Item")) {
           ItemLookupsStep(services.tracer, "GetFolderAliasByItem-1");
           return GetAliasByFolder(GetMember(item, "Parent"));
         }

@@ -1,6 +1,8 @@
 #include "addin/links/contact_linking.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "addin/runtime/addin_objects.h"
@@ -22,7 +24,9 @@ std::string LinkingTypeName(const Variant& object) {
 
 // A wrapper of the program ("cls...") stands for its item.
 Variant LinkingItemOf(const Variant& itemOrWrapper) {
-  if (vb::Like(LowerAscii(LinkingTypeName(itemOrWrapper)), "cls*")) return runtime::RequireAddinObject<runtime::WrapperFace>(itemOrWrapper).ClassItem();
+  if (std::string_view(LowerAscii(LinkingTypeName(itemOrWrapper))).starts_with("cls")) {
+    return runtime::RequireAddinObject<runtime::WrapperFace>(itemOrWrapper).ClassItem();
+  }
   return itemOrWrapper;
 }
 
@@ -81,18 +85,18 @@ LinkUpdate ContactLinking::Add(const Variant& target, const Variant& source, boo
   Variant item = Variant::Nothing();
   if (!Try([&] { item = LinkingItemOf(target); }) || !item.HoldsObject()) return LinkUpdate::Unchanged;
   bool contact = false;
-  Try([&] { contact = vb::Like(GetMember(source, "MessageClass").ToString(), "IPM.Contact*"); });
+  Try([&] { contact = std::string_view(GetMember(source, "MessageClass").ToString()).starts_with("IPM.Contact"); });
   if (!contact) return LinkUpdate::Unchanged;
   // The caller's look at the stored ids answers for the client's links; a
   // contact-type target's links are its rows, which only the records read.
-  if (!askLinked) askLinked = vb::Like(LinkingTypeName(item), "Contact*");
+  if (!askLinked) askLinked = std::string_view(LinkingTypeName(item)).starts_with("Contact");
   if (askLinked && n_.records.LinkExistsByID(item, source)) return LinkUpdate::Unchanged;
   source_ = source;
   return LinkInto(item, source);
 }
 
 LinkUpdate ContactLinking::LinkInto(const Variant& item, const Variant& source) {
-  const bool contactTarget = vb::Like(LinkingTypeName(item), "Contact*");
+  const bool contactTarget = std::string_view(LinkingTypeName(item)).starts_with("Contact");
   LinkUpdate update = LinkUpdate::Changed;
   if (contactTarget) {
     std::string entryId;
