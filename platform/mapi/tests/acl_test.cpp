@@ -193,7 +193,9 @@ TEST(AclChangeMarkTest, MovesWithEveryChangeOfTheListHereOrElsewhereAndOnlyThen)
     EXPECT_EQ(after, AclMarkOf(*theirs)) << "both connections read the same list";
     EXPECT_EQ(after.kept, HasAcl(*mine));
     // An equal mark is a promise that the rights worked out from it hold.
-    if (after == before) EXPECT_EQ(RightsOf(*mine, bob), rightsBefore);
+    if (after == before) {
+      EXPECT_EQ(RightsOf(*mine, bob), rightsBefore);
+    }
   }
 }
 
