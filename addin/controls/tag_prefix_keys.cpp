@@ -41,14 +41,21 @@ std::optional<std::size_t> PrefixKeyOf(std::string_view part, std::span<const Pr
 
 void ForEachPrefixTagPart(std::string_view tag, std::span<const PrefixKey> keys,
                           const std::function<bool(const PrefixTagPart&)>& visit) {
+  // A window's controls read the same long Tags: a part is looked at in
+  // place, and copied only when it holds a " = " to join or a key took it.
+  std::string joined;
   std::size_t begin = 0;
   while (begin <= tag.size()) {
     std::size_t end = tag.find(';', begin);
     if (end == std::string_view::npos) end = tag.size();
-    std::string part = TagPrefixJoinEquals(tag.substr(begin, end - begin));
+    std::string_view part = tag.substr(begin, end - begin);
+    if (part.find(" = ") != std::string_view::npos) {
+      joined = TagPrefixJoinEquals(part);
+      part = joined;
+    }
     if (const std::optional<std::size_t> key = PrefixKeyOf(part, keys)) {
       const std::size_t at = keys[*key].key.size() + keys[*key].skip;
-      PrefixTagPart found{*key, part, at < part.size() ? part.substr(at) : std::string()};
+      PrefixTagPart found{*key, std::string(part), at < part.size() ? std::string(part.substr(at)) : std::string()};
       if (!visit(found)) return;
     }
     begin = end + 1;

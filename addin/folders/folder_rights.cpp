@@ -7,6 +7,9 @@
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/source.h"
+#include "platform/mapi/store.h"
 
 namespace qv::folders {
 
@@ -27,6 +30,7 @@ constexpr std::int32_t kRightVisible = 0x400;
 constexpr std::int32_t kRightsCreatorTag = 0x3FF90102;
 constexpr const char* kRightsAclProgId = "MSExchange.ACLObject";
 constexpr const char* kRightsDefaultMember = "ID_ACL_DEFAULT";
+constexpr std::size_t kKeptRightsMost = 256;
 
 std::string RightsText(const Variant& target, const char* member) {
   return ValueOr([&] { return GetMember(target, member).ToString(); }, std::string());
@@ -80,6 +84,32 @@ Variant FolderRights::CdoFolderOf(const Variant& folder, const FolderClassPtr& c
 }
 
 std::int32_t FolderRights::CurrentUserRights(const Variant& cdoFolder) {
+  if (!cdoFolder.HoldsObject() || !stores::CdoSession(objects_).HoldsObject()) return -1;
+  // A CDO folder of the profile's own stores is kept by its EntryID; the
+  // store's session user is the CDO session's current user.
+  const mapi::FolderPtr folder = ValueOr([&] { return mapi::FolderOf(cdoFolder); }, mapi::FolderPtr());
+  std::string key;
+  KeptRights now;
+  const bool keepable = folder && Try([&] {
+    key = folder->EntryIdHex();
+    now.mark = mapi::AclMarkOf(*folder);
+    now.user = folder->GetStore()->SessionUserId();
+  });
+  if (keepable) {
+    auto it = kept_.find(key);
+    if (it != kept_.end() && it->second.mark == now.mark && it->second.user == now.user) return it->second.rights;
+  }
+  const std::int32_t read = ReadCurrentUserRights(cdoFolder);
+  if (keepable && read >= 0) {
+    // A session opens few folders; the bound is for one that walks many.
+    if (kept_.size() >= kKeptRightsMost) kept_.clear();
+    now.rights = read;
+    kept_[key] = std::move(now);
+  }
+  return read;
+}
+
+std::int32_t FolderRights::ReadCurrentUserRights(const Variant& cdoFolder) {
   const std::string userId = CurrentUserId();
   if (userId.empty() || !cdoFolder.HoldsObject()) return -1;
   Variant acl = ValueOr([] { return Variant(CreateObject(kRightsAclProgId)); }, Variant::Nothing());

@@ -9,12 +9,20 @@
 // (clsCDO's CDO session): never from an identity the caller hands in. A
 // folder whose rights cannot be read (no CDO session, no ACL component, a
 // damaged list) grants nothing.
+//
+// The rights read are kept by folder, with the access list's change mark
+// and the user they were read for: an item window asks the same folders'
+// rights a dozen times, and the list seldom changes. A change of the list
+// here or by another session, or another current user, reads them again.
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "addin/folders/folder_class.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
+#include "platform/mapi/acl.h"
 
 namespace qv::folders {
 
@@ -74,8 +82,10 @@ class FolderRights {
   // The CDO folder of a client or CDO folder; Nothing when none.
   Variant CdoFolderOf(const Variant& folder, const FolderClassPtr& cls);
   // The rights bits of the current user on a CDO folder; -1 when they
-  // cannot be read.
+  // cannot be read. Kept (kept_) while they hold.
   std::int32_t CurrentUserRights(const Variant& cdoFolder);
+  // The same read through the ACL component, nothing kept.
+  std::int32_t ReadCurrentUserRights(const Variant& cdoFolder);
   // The CDO session's current user's entry ID (hex text); empty when none.
   std::string CurrentUserId();
   // The folder a client item or CDO message lies in; Nothing when none.
@@ -86,6 +96,15 @@ class FolderRights {
   modQVL::ExecutionLog& tracer_;
   runtime::SessionObjects& objects_;
   RightsFolderClasses& classes_;
+
+  // The rights read for a folder (by its EntryID): they hold while the
+  // folder's access list keeps its mark and its store's user is the same.
+  struct KeptRights {
+    mapi::AclChangeMark mark;
+    mapi::Bytes user;
+    std::int32_t rights = 0;
+  };
+  std::map<std::string, KeptRights> kept_;
 };
 
 }  // namespace qv::folders

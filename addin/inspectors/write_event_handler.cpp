@@ -68,6 +68,20 @@ bool WriteEventHandler::CommonWriteEventHandler(const Variant& wrapper, Variant&
   return true;
 }
 
+void WriteEventHandler::WriteFirstSaveHistory(const Variant& wrapper) {
+  auto* w = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+  if (!w || !w->Answers(runtime::WrapperMember::ClassItem)) return;
+  Variant item = Variant::Nothing();
+  Try([&] { item = w->ClassItem(); });
+  if (!item.HoldsObject()) return;
+  const Object* key = wrapper.AsObject().get();
+  if (writing_.count(key)) return;
+  WriteRunningMark running(writing_, key);
+  if (runtime::StoredEntryID(item).empty() || !Holds([&] { return n_.logSwitch.LogFieldChanges(); })) return;
+  Variant changes = Variant::Nothing();
+  WriteHistory(wrapper, item, changes);
+}
+
 void WriteEventHandler::WriteHistory(const Variant& wrapper, const Variant& item, Variant& changes) {
   auto* w = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
   Variant pending = Variant::Nothing();

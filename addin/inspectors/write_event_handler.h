@@ -93,6 +93,14 @@ class WriteEventHandler : public SaveRetryWriter {
   // Every other failure is passed over.
   bool CommonWriteEventHandler(const Variant& wrapper, Variant& changes, bool raiseEvents);
 
+  // A new item's first save, once the item is stored and before the save's
+  // unit of work commits (the item's AfterWrite): the changes noted while it
+  // had no EntryID are written as its history as the write above writes a
+  // stored item's, so the item and its history land together or not at
+  // all. Left on the wrapper when the history could not be written
+  // (reported as above), for the next write or the close.
+  void WriteFirstSaveHistory(const Variant& wrapper);
+
   // The same as the save handler's retry calls it; the folder is not used.
   bool CommonWriteEventHandler(Variant& itemClass, const Variant& folder, Variant& fieldChanges,
                                bool& raiseEvents) override {

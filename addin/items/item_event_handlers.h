@@ -67,6 +67,9 @@ class ItemWriteEvents {
   virtual bool CommonWriteEventHandler(const Variant& wrapper, bool raiseEvents) = 0;
   // The new item's ID and its links after the first save.
   virtual void WriteNewItemID(const Variant& wrapper) = 0;
+  // A new item stored by its first save, inside that save: the history of
+  // the changes noted before it was stored.
+  virtual void WriteFirstSaveHistory(const Variant& wrapper) = 0;
   // The contact's data for the item it was opened from.
   virtual void WriteItem(const Variant& wrapper) = 0;
   // The association item names and links its two sides.

@@ -148,6 +148,8 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
     }
   } else if (EqualsNoCase(event, "Write")) {
     if (kind_.Has(member::Write)) cancel(OnWrite());
+  } else if (EqualsNoCase(event, "AfterWrite")) {
+    if (std::exchange(firstSaveHistory_, false)) Try([&] { n_.write.WriteFirstSaveHistory(Me()); });
   } else if (EqualsNoCase(event, "Send")) {
     // A class may hold the item back while it is busy with it (Cancel).
     if (kind_.Has(member::Send) && ValueOr([&] { return Behaviour().HoldsBack(*this); }, false)) {
@@ -340,6 +342,7 @@ bool ItemWrapper::WriteSystemItem(bool& refusedByClass) {
 
 bool ItemWrapper::OnWrite() {
   if (writing_) return false;
+  firstSaveHistory_ = false;
   writing_ = true;
   struct WriteDone {
     bool& flag;
@@ -364,7 +367,9 @@ bool ItemWrapper::OnWrite() {
   // edit it, is written as a system record.
   if (!alias.empty() && (itemChanged || newItem) && !WindowIsReadOnly() &&
       !ValueOr([&] { return Behaviour().LeavesWriteAlone(*this); }, false)) {
+    const bool wasNew = newItem;
     cancelled = WriteSystemItem(refusedByClass);
+    firstSaveHistory_ = wasNew && kind_.commonWrite && !cancelled;
   }
   // A save the class refused stored nothing: the item's first write, with
   // its first-save work, is still to come.

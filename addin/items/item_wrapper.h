@@ -236,6 +236,9 @@ class ItemWrapper : public Object, public runtime::WrapperFace {
   // close that a handler makes of the same item raises the event again,
   // which then passes through.
   bool writing_ = false;
+  // The Write that just ran was a new item's shared write: its AfterWrite,
+  // inside the same save, writes the history the Write could not.
+  bool firstSaveHistory_ = false;
   bool closing_ = false;
   bool openFinished_ = false;
   int changesRunning_ = 0;

@@ -88,6 +88,8 @@ bool SessionItemEvents::CommonWriteEventHandler(const Variant& wrapper, bool rai
   return p_.write.CommonWriteEventHandler(wrapper, changes, raiseEvents);
 }
 
+void SessionItemEvents::WriteFirstSaveHistory(const Variant& wrapper) { p_.write.WriteFirstSaveHistory(wrapper); }
+
 void SessionItemEvents::WriteNewItemID(const Variant& wrapper) {
   const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem();
   // The wrapper's control wrappers, whose view controls are refreshed.

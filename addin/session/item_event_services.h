@@ -142,6 +142,7 @@ class SessionItemEvents : public items::ItemOpenEvents,
   bool MessageCanModify(const Variant& item) override;
   bool CommonWriteEventHandler(const Variant& wrapper, bool raiseEvents) override;
   void WriteNewItemID(const Variant& wrapper) override;
+  void WriteFirstSaveHistory(const Variant& wrapper) override;
   void WriteItem(const Variant& wrapper) override;
   void AssociationRelationship(const Variant& item) override;
   void WriteQvUserName(const Variant& wrapper) override;

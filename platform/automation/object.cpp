@@ -1,5 +1,7 @@
 #include "platform/automation/object.h"
 
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cstdint>
@@ -265,14 +267,69 @@ MemberTable& MemberTable::Inherit(const MemberTable& base) {
   return *this;
 }
 
+namespace {
+
+// The members found lately, by the table and the address and length of the
+// name asked: a by-name caller passes the same literal at every call, so a
+// name seen at that address before is compared with the one member found
+// there instead of being hashed and probed for (a new item window makes
+// about two thousand by-name calls). What it answers is always checked
+// against the member's own name in the table asking (an address used
+// again for another text, or a table made again where another was, finds
+// nothing wrong). Relaxed atomics: the tables are shared by every object
+// of their class, whatever thread asks.
+class RecentMemberName {
+ public:
+  // The entry (index + 1) last found in `table` for a name at that address
+  // and of that length; 0 when none.
+  std::uint32_t Seen(const MemberTable* table, std::string_view name) const {
+    if (table_.load(std::memory_order_relaxed) != table || data_.load(std::memory_order_relaxed) != name.data() ||
+        size_.load(std::memory_order_relaxed) != name.size()) {
+      return 0;
+    }
+    return entry_.load(std::memory_order_relaxed);
+  }
+  void Keep(const MemberTable* table, std::string_view name, std::uint32_t entry) {
+    entry_.store(0, std::memory_order_relaxed);
+    table_.store(table, std::memory_order_relaxed);
+    data_.store(name.data(), std::memory_order_relaxed);
+    size_.store(name.size(), std::memory_order_relaxed);
+    entry_.store(entry, std::memory_order_relaxed);
+  }
+
+ private:
+  std::atomic<const MemberTable*> table_{nullptr};
+  std::atomic<const char*> data_{nullptr};
+  std::atomic<std::size_t> size_{0};
+  std::atomic<std::uint32_t> entry_{0};
+};
+
+constexpr std::size_t kRecentMemberNames = 1024;
+
+RecentMemberName& RecentMemberNameOf(const MemberTable* table, std::string_view name) {
+  static std::array<RecentMemberName, kRecentMemberNames> recent;
+  const auto t = reinterpret_cast<std::uintptr_t>(table);
+  const auto n = reinterpret_cast<std::uintptr_t>(name.data());
+  return recent[((n >> 3) ^ (n >> 13) ^ (t >> 4) ^ (t >> 12) ^ name.size()) & (kRecentMemberNames - 1)];
+}
+
+}  // namespace
+
 const Member* MemberTable::Find(std::string_view name) const {
   if (name.empty()) {
     if (default_.empty()) return nullptr;
     name = default_;
   }
   if (slots_.empty()) return nullptr;
+  RecentMemberName& recent = RecentMemberNameOf(this, name);
+  if (const std::uint32_t seen = recent.Seen(this, name);
+      seen != 0 && seen <= entries_.size() && EqualsNoCase(entries_[seen - 1].name, name)) {
+    return &entries_[seen - 1];
+  }
   const std::uint32_t at = slots_[SlotOf(name, NoCaseHash{}(name))];
-  return at == 0 ? nullptr : &entries_[at - 1];
+  if (at == 0) return nullptr;
+  recent.Keep(this, name, at);
+  return &entries_[at - 1];
 }
 
 const MemberTable& EmptyMembers() {

@@ -132,4 +132,10 @@ std::int32_t RightsOf(const std::vector<AclEntry>& acl, const Bytes& userEntryId
 
 std::int32_t RightsOf(const Folder& folder, const Bytes& userEntryId) { return RightsOf(ReadAcl(folder), userEntryId); }
 
+AclChangeMark AclMarkOf(const Folder& folder) {
+  auto data = folder.Get(tags::PR_ACL_DATA);
+  if (!data) return {};
+  return AclChangeMark{true, data->Bin()};
+}
+
 }  // namespace qv::mapi

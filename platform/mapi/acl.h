@@ -71,6 +71,20 @@ void ClearAcl(Folder& folder);
 std::int32_t RightsOf(const std::vector<AclEntry>& acl, const Bytes& userEntryId);
 std::int32_t RightsOf(const Folder& folder, const Bytes& userEntryId);
 
+// The folder's access list as the store holds it now, for a caller that
+// keeps what it worked out from the list (a user's rights) and must know
+// when that no longer holds: equal marks are the same list. Read as the
+// folder's other stored properties are, so a change through this store
+// object is seen at once and another connection's commit at the next read,
+// and it costs no decoding. A folder without a kept list has a mark of its
+// own (`kept` false).
+struct AclChangeMark {
+  bool kept = false;
+  Bytes list;
+  bool operator==(const AclChangeMark&) const = default;
+};
+AclChangeMark AclMarkOf(const Folder& folder);
+
 // PR_ACL_DATA's layout, little-endian: "QACL", a version byte (1), the
 // entry count (4 bytes); per entry the member id (8), the rights (4), the
 // entry id's length (4) and bytes, the name's length (4) and UTF-8 bytes.

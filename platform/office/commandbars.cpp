@@ -24,16 +24,22 @@ void MenuBars(const CommandBar& bar, std::vector<BarPtr>& out) {
   }
 }
 
-// The first of MenuBars' bars whose folded name is `folded`, without listing
-// the others: every probe for a bar a window lacks walked and copied all of
-// its menus.
-BarPtr FindMenuBar(const CommandBar& bar, const std::string& folded) {
+// Whether a bar's name is `name` as a Text comparison has it: compared in
+// place, where folding both names made two texts for each bar looked at
+// (a new item window looks for its bars about twenty times).
+bool BarNamed(const CommandBar& bar, std::string_view name) {
+  return vb::StrComp(bar.Name(), name, vb::CompareMode::Text) == 0;
+}
+
+// The first of MenuBars' bars named `name`, without listing the others:
+// every probe for a bar a window lacks walked and copied all of its menus.
+BarPtr FindMenuBar(const CommandBar& bar, std::string_view name) {
   for (const auto& c : bar.Items()) {
     auto* popup = ObjectCast<CommandBarPopup>(c.get());
     if (!popup) continue;
     auto inner = popup->Bar();
-    if (inner->BuiltIn() && vb::FoldCase(inner->Name()) == folded) return inner;
-    if (auto found = FindMenuBar(*inner, folded)) return found;
+    if (inner->BuiltIn() && BarNamed(*inner, name)) return inner;
+    if (auto found = FindMenuBar(*inner, name)) return found;
   }
   return nullptr;
 }
@@ -63,12 +69,11 @@ std::int32_t CommandBars::Count() const { return static_cast<std::int32_t>(Items
 BarPtr CommandBars::Find(std::string_view name) const {
   // Items' order: the window's own bars, then each one's menus.
   Check("Item");
-  const std::string folded = vb::FoldCase(name);
   for (const auto& bar : bars_) {
-    if (vb::FoldCase(bar->Name()) == folded) return bar;
+    if (BarNamed(*bar, name)) return bar;
   }
   for (const auto& bar : bars_) {
-    if (auto found = FindMenuBar(*bar, folded)) return found;
+    if (auto found = FindMenuBar(*bar, name)) return found;
   }
   return nullptr;
 }

@@ -1,6 +1,9 @@
 #include "platform/outlook/catalogue.h"
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/automation/object.h"
 
@@ -300,16 +303,42 @@ const std::vector<PropertyDef>& AllProperties() {
   return all;
 }
 
+namespace {
+
+// The catalogue's entries of each name (compared without regard to case),
+// in the catalogue's order: a name is looked up at every read of a field
+// by name (an item window's values, three dozen a window), where walking
+// the 180-odd entries compared most of them.
+using CatalogueIndex =
+    std::unordered_map<std::string_view, std::vector<const PropertyDef*>, NoCaseHash, NoCaseEqual>;
+
+const CatalogueIndex& PropertiesByName() {
+  static const CatalogueIndex index = [] {
+    CatalogueIndex made;
+    for (const auto& d : AllProperties()) made[d.name].push_back(&d);
+    return made;
+  }();
+  return index;
+}
+
+}  // namespace
+
 const PropertyDef* FindProperty(std::string_view name, ItemKind kind, int version) {
-  for (const auto& d : AllProperties()) {
-    if (d.For(kind) && d.minVersion <= version && EqualsNoCase(d.name, name)) return &d;
+  const CatalogueIndex& index = PropertiesByName();
+  auto it = index.find(name);
+  if (it == index.end()) return nullptr;
+  for (const PropertyDef* d : it->second) {
+    if (d->For(kind) && d->minVersion <= version) return d;
   }
   return nullptr;
 }
 
 const PropertyDef* FindAnyProperty(std::string_view name, int version) {
-  for (const auto& d : AllProperties()) {
-    if (d.minVersion <= version && EqualsNoCase(d.name, name)) return &d;
+  const CatalogueIndex& index = PropertiesByName();
+  auto it = index.find(name);
+  if (it == index.end()) return nullptr;
+  for (const PropertyDef* d : it->second) {
+    if (d->minVersion <= version) return d;
   }
   return nullptr;
 }

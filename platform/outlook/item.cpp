@@ -518,6 +518,11 @@ void Item::Save() {
   UndoOnThrow stillChanged([this] { changed_ = true; });
   auto self = Self<Item>();
   if (wasNew) s.RememberItem(self);
+  // Stored now, with its EntryID, and still inside the save's unit: what a
+  // handler can only write once the item is stored (a new item's history)
+  // lands with the item, or not at all.
+  Args after;
+  events_.Raise("AfterWrite", after);
   if (auto f = ParentFolder()) {
     if (wasNew) {
       s.RaiseItemAdd(*f, self);

@@ -3,6 +3,7 @@
 // a member's entry of the list (ClientObject.Permissions).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -154,6 +155,38 @@ TEST_F(FolderRightsTest, TheDefaultEntryAnswersForAUserTheListDoesNotName) {
                            {0, Member("bob"), "Bob Builder", acl::RoleOwner}});
   EXPECT_TRUE(rights.MessageCanCreate(OutlookFolder(folder)));
   EXPECT_FALSE(rights.MessageCanDelete(OutlookFolder(folder)));
+}
+
+// The rights read are kept while the folder's list and the user are the
+// same: with the ACL component taken away a kept answer still answers,
+// while a change of the list or another current user reads them again,
+// which without the component grants nothing. (A change of the list by
+// another session moves the list's mark too: mapi's AclChangeMarkTest.)
+TEST_F(FolderRightsTest, KeptRightsHoldOnlyWhileTheListAndTheUserAreTheSame) {
+  const mapi::AddressEntry alice = store.profile->CurrentUser();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool readAgain;
+  } cases[] = {
+      {"nothing changed", [] {}, false},
+      {"the same list written again", [&] { Grant(acl::Create); }, false},
+      {"an item saved in the folder", [&] { SavedItem(folder, "Kept", "IPM.Contact"); }, false},
+      {"a right taken away", [&] { Grant(acl::ReadAny); }, true},
+      {"the list cleared", [&] { mapi::ClearAcl(*folder); }, true},
+      {"another current user", [&] { store.profile->SetCurrentUser(store.profile->Book().Resolve("bob")); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.profile->SetCurrentUser(alice);
+    Grant(acl::Create);
+    ASSERT_TRUE(rights.MessageCanCreate(OutlookFolder(folder)));
+    c.change();
+    ScopedProgId noComponent("MSExchange.ACLObject", nullptr);
+    EXPECT_EQ(rights.MessageCanCreate(OutlookFolder(folder)), !c.readAgain);
+    EXPECT_EQ(companies->Permissions().CreateItems, !c.readAgain);
+  }
+  store.profile->SetCurrentUser(alice);
 }
 
 TEST_F(FolderRightsTest, WhatCannotBeReadGrantsNothing) {

@@ -260,7 +260,8 @@ TEST_F(AssociationWrapperTest, ANewItemBecomesStoredOnlyOnceItLinksTwoItems) {
   EXPECT_FALSE(item->EntryId().empty());
   EXPECT_FALSE(Wrapper().newItem);
   EXPECT_EQ(handlers.calls,
-            (std::vector<std::string>{"CommonWriteEventHandler", "WriteNewItemID", "AssociationRelationship"}));
+            (std::vector<std::string>{"CommonWriteEventHandler", "WriteNewItemID", "AssociationRelationship",
+                                      "WriteFirstSaveHistory"}));
 }
 
 TEST_F(AssociationWrapperTest, AReadOnlyOrDesignedWindowIsLeftToTheClient) {

@@ -86,6 +86,7 @@ struct ContactRoadFakes : ItemOpenEvents,
     return true;
   }
   void WriteNewItemID(const Variant&) override { calls.push_back("WriteNewItemID"); }
+  void WriteFirstSaveHistory(const Variant&) override { calls.push_back("WriteFirstSaveHistory"); }
   void WriteItem(const Variant&) override {
     calls.push_back("WriteItem");
     if (writeItemRaises) Raise(5, "WriteItem", "the association failed");
@@ -305,10 +306,10 @@ TEST_F(ContactItemClassTest, TheFirstWriteAssociatesRebuildsTheLinksAndRefreshes
   } cases[] = {
       {"a plain save",
        "",
-       {"WriteItem", "UpdateQvLinks noSave", "InitializeMultiPage", "CommonWriteEventHandler"}},
+       {"WriteItem", "UpdateQvLinks noSave", "InitializeMultiPage", "CommonWriteEventHandler", "WriteFirstSaveHistory"}},
       {"a save on the way out",
        "Save And Close",
-       {"WriteItem", "UpdateQvLinks noSave", "CommonWriteEventHandler"}},
+       {"WriteItem", "UpdateQvLinks noSave", "CommonWriteEventHandler", "WriteFirstSaveHistory"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -441,7 +442,10 @@ TEST_F(ContactItemClassTest, AFailingFirstSaveStepIsShownAndTheSharedWriteStillR
   ASSERT_EQ(fakes.boxes.size(), 1U);
   EXPECT_EQ(fakes.boxes.front().rfind("oContactItem_Write - ", 0), 0U) << fakes.boxes.front();
   EXPECT_FALSE(Called("UpdateQvLinks noSave")) << "the steps after the failure are left";
-  EXPECT_EQ(fakes.calls.back(), "CommonWriteEventHandler");
+  // The shared write, then (the item stored) its first save's history.
+  ASSERT_GE(fakes.calls.size(), 2U);
+  EXPECT_EQ(fakes.calls[fakes.calls.size() - 2], "CommonWriteEventHandler");
+  EXPECT_EQ(fakes.calls.back(), "WriteFirstSaveHistory");
   EXPECT_FALSE(Wrapper().newItem);
 }
 

@@ -288,6 +288,7 @@ TEST_F(DocumentItemClassTest, TheFirstSaveAssociatesWithTheCurrentUserOnceAndEve
     first.insert(first.end(), c.association.begin(), c.association.end());
     first.insert(first.end(), linked.begin(), linked.end());
     first.insert(first.end(), written.begin(), written.end());
+    first.push_back("WriteFirstSaveHistory");
     EXPECT_EQ(handlers.calls, first) << "the first save";
     EXPECT_FALSE(item->EntryId().empty());
     EXPECT_FALSE(Wrapper().newItem) << "the first save is over";

@@ -132,12 +132,18 @@ TEST_F(ItemWrapperTest, EachClassHandsItsEventsToTheCommonHandlersItsRowNames) {
     V open, change, write, send, close;
   } cases[] = {
       // The contact's association and save at the first write are its own
-      // (its class behaviour), not the common road's.
-      {"clsContactItem", {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"}, changed, {"CommonWriteEventHandler"}, {}, {}},
+      // (its class behaviour), not the common road's. A new item's write
+      // ends, once the item is stored, with the history of its changes.
+      {"clsContactItem",
+       {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"},
+       changed,
+       {"CommonWriteEventHandler", "WriteFirstSaveHistory"},
+       {},
+       {}},
       {"clsDocumentItem",
        {"CommonOpenEventHandler", "SearchFormItemOpen"},
        changed,
-       {"CommonWriteEventHandler", "WriteNewItemID", "CommonSaveEventHandler"},
+       {"CommonWriteEventHandler", "WriteNewItemID", "CommonSaveEventHandler", "WriteFirstSaveHistory"},
        {},
        {"CommonSaveEventHandler", "CommonCloseEventHandler"}},
       // The meeting wrapper hears no changes and no writes.
@@ -145,27 +151,27 @@ TEST_F(ItemWrapperTest, EachClassHandsItsEventsToTheCommonHandlersItsRowNames) {
       {"clsAppointmentItem",
        {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"},
        changed,
-       {"CommonWriteEventHandler", "WriteNewItemID"},
+       {"CommonWriteEventHandler", "WriteNewItemID", "WriteFirstSaveHistory"},
        {},
        {"CommonSaveEventHandler"}},
       {"clsPublicAppointments", {"CommonAssociatedOpenEvent"}, changed, {}, {}, {}},
       {"clsTaskItem",
        {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"},
        changed,
-       {"CommonWriteEventHandler", "WriteNewItemID"},
+       {"CommonWriteEventHandler", "WriteNewItemID", "WriteFirstSaveHistory"},
        {"CommonSendEventHandler"},
        {"CommonSaveEventHandler", "CommonCloseEventHandler"}},
       {"clsPublicTaskItem", {"CommonAssociatedOpenEvent"}, changed, {}, {}, {}},
       {"clsJournalItem",
        {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"},
        changed,
-       {"CommonWriteEventHandler", "WriteNewItemID", "WriteQvUserName"},
+       {"CommonWriteEventHandler", "WriteNewItemID", "WriteQvUserName", "WriteFirstSaveHistory"},
        {},
        {"CommonSaveEventHandler", "CommonCloseEventHandler"}},
       {"clsAssociations",
        {"CommonOpenEventHandler", "AssociationItemOpen", "CommonAssociatedOpenEvent"},
        changed,
-       {"CommonWriteEventHandler+events", "WriteNewItemID", "AssociationRelationship"},
+       {"CommonWriteEventHandler+events", "WriteNewItemID", "AssociationRelationship", "WriteFirstSaveHistory"},
        {},
        {"CommonSaveEventHandler"}},
       {"clsPostItem", {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"}, changed, {}, {}, {"CommonSaveEventHandler"}},
@@ -300,7 +306,8 @@ TEST_F(ItemWrapperTest, TheSaveAHandlerMakesInsideTheWriteIsNotHandledAgain) {
   item->SetField("FullName", Variant(std::string("Bob Saved")));
   handlers.calls.clear();
   item->Save();
-  EXPECT_EQ(handlers.calls, (std::vector<std::string>{"CommonWriteEventHandler"}));
+  // The first save's history is written once, by the outer save.
+  EXPECT_EQ(handlers.calls, (std::vector<std::string>{"CommonWriteEventHandler", "WriteFirstSaveHistory"}));
   EXPECT_FALSE(item->EntryId().empty());
   // A later save of a later change is handled again.
   item->SetField("FullName", Variant(std::string("Bob Saved Again")));
@@ -887,7 +894,7 @@ TEST_F(ItemWrapperTest, AClassesOwnBehaviourIsCalledWhereTheCommonRoadLeavesItRo
   handlers.calls.clear();
   item->Save();
   EXPECT_EQ(handlers.calls, (V{"hook BeforeSharedWrite (clsTaskItem)", "CommonWriteEventHandler", "WriteNewItemID",
-                               "hook AfterSharedWrite (clsTaskItem)"}));
+                               "hook AfterSharedWrite (clsTaskItem)", "WriteFirstSaveHistory"}));
   handlers.calls.clear();
   RaiseOn(item, "Send");
   EXPECT_EQ(handlers.calls, (V{"CommonSendEventHandler", "hook Send (clsTaskItem)"}));

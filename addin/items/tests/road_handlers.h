@@ -137,6 +137,7 @@ struct RoadHandlers : ItemOpenEvents,
     return Note(noteWriteEvents && raiseEvents ? "CommonWriteEventHandler+events" : "CommonWriteEventHandler", w);
   }
   void WriteNewItemID(const Variant& w) override { Note("WriteNewItemID", w); }
+  void WriteFirstSaveHistory(const Variant& w) override { Note("WriteFirstSaveHistory", w); }
   void WriteItem(const Variant& w) override { Note("WriteItem", w); }
   void AssociationRelationship(const Variant& item) override { Note("AssociationRelationship", item); }
   void WriteQvUserName(const Variant& w) override { Note("WriteQvUserName", w); }

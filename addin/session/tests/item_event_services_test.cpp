@@ -67,8 +67,14 @@ struct ItemEventsNoForms : inspectors::MessageForms {
 struct ItemEventsHistory : inspectors::FieldChangeHistory {
   int writes = 0;
   bool succeeds = true;
-  bool WriteFieldChanges(const Variant&, const Variant&, const Variant&, const Variant&) override {
+  // For each write: the item's EntryID then, and whether its store was
+  // inside a unit of work (a save not yet committed).
+  std::vector<std::pair<std::string, bool>> seen;
+  bool WriteFieldChanges(const Variant&, const Variant& item, const Variant&, const Variant&) override {
     ++writes;
+    auto client = outlook::AsItem(item);
+    seen.emplace_back(client ? client->EntryId() : std::string(),
+                      client && client->Message()->GetStore()->InUnitOfWork());
     return succeeds;
   }
 };
@@ -579,13 +585,13 @@ TEST_F(ItemEventServicesTest, AWriteOfAStoredItemWritesItsChangesOrKeepsThem) {
   Variant wrapper = last;
   task->SetField("Subject", Variant(std::string("First")));
   task->Save();
-  EXPECT_EQ(history.writes, 0) << "a new item writes no history";
-  EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 1);
+  EXPECT_EQ(history.writes, 1) << "a new item's first save writes its history once it is stored";
+  EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 0);
 
   history.succeeds = false;
   task->SetField("Subject", Variant(std::string("Second")));
   task->Save();
-  EXPECT_EQ(history.writes, 1);
+  EXPECT_EQ(history.writes, 2);
   ASSERT_EQ(boxes.prompts.size(), 1u) << "a history that failed is reported";
   EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 1) << "kept for the next write";
   EXPECT_FALSE(task->GetField("EntryID").ToString().empty()) << "the save went on";
@@ -593,10 +599,44 @@ TEST_F(ItemEventServicesTest, AWriteOfAStoredItemWritesItsChangesOrKeepsThem) {
   history.succeeds = true;
   task->SetField("Subject", Variant(std::string("Third")));
   task->Save();
-  EXPECT_EQ(history.writes, 2);
+  EXPECT_EQ(history.writes, 3);
   EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 0) << "written, the wrapper starts afresh";
   EXPECT_EQ(boxes.prompts.size(), 1u);
   task->Close(outlook::olDiscard);
+}
+
+// A new item's changes are noted before it has an EntryID; its first save
+// writes them once the item is stored, inside the save's unit of work, so
+// the item and its history are one commit; the close has nothing left.
+// A history that fails keeps them on the wrapper and is reported.
+TEST_F(ItemEventServicesTest, ANewItemsFirstSaveWritesItsHistoryInsideTheSave) {
+  loaded.held["Log Field Changes"] = Variant(true);
+  nextAlias = "Tasks";
+  struct Case {
+    const char* name;
+    bool succeeds;
+    long keptAfter;
+    std::size_t prompts;
+  } cases[] = {{"the history is written", true, 0, 0}, {"the history fails", false, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    history = ItemEventsHistory{};
+    history.succeeds = c.succeeds;
+    boxes.prompts.clear();
+    auto task = NewItem(outlook::olTaskItem);
+    ASSERT_TRUE(task->Display());
+    Variant wrapper = last;
+    task->SetField("Subject", Variant(std::string("New ") + c.name));
+    task->Save();
+    ASSERT_EQ(history.seen.size(), 1u);
+    EXPECT_EQ(history.seen[0].first, task->EntryId()) << "written once the item is stored";
+    EXPECT_FALSE(history.seen[0].first.empty());
+    EXPECT_TRUE(history.seen[0].second) << "written inside the save's unit of work";
+    EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), c.keptAfter);
+    EXPECT_EQ(boxes.prompts.size(), c.prompts);
+    task->Close(outlook::olSave);
+    EXPECT_EQ(history.writes, 1) << "the close writes nothing more";
+  }
 }
 
 TEST_F(ItemEventServicesTest, ANewItemsWrapperMovesToItsEntryIdOnceTheItemIsStored) {

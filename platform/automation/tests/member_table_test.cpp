@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -199,6 +200,46 @@ TEST(MemberTables, ManyMembersAreEachFoundInAnyCaseAfterTheTableGrows) {
   EXPECT_EQ(t.Find("Member"), nullptr);
   EXPECT_EQ(t.Find("Member12x"), nullptr);
   EXPECT_EQ(RaisedNumber([&] { g->Get("Member-1"); }), err::NoSuchMember);
+}
+
+// A name asked again at the same address is answered from what was found
+// there, always checked against the member's name: the same buffer holding
+// another name, in another case, or a name the table lacks, finds what a
+// table that never saw the address finds.
+TEST(MemberTables, ANameAtAnAddressSeenBeforeFindsWhatItsTextNames) {
+  MemberTable t;
+  for (const char* name : {"Alpha", "Gamma", "Delta", "Alphabet", "Al"}) {
+    t.Property<Gauge>(name, [](Gauge&) { return Variant(); });
+  }
+  const MemberTable fresh = t;
+  char buffer[16] = {};
+  const struct {
+    const char* text;
+    const char* found;
+  } cases[] = {{"Alpha", "Alpha"}, {"Gamma", "Gamma"}, {"ALPHA", "Alpha"}, {"Zeta!", nullptr},
+               {"delta", "Delta"}, {"Alpha", "Alpha"}, {"Alphabet", "Alphabet"}, {"Al", "Al"},
+               {"Alp", nullptr},   {"Alpha", "Alpha"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::snprintf(buffer, sizeof buffer, "%s", c.text);
+    const std::string_view name(buffer, std::char_traits<char>::length(c.text));
+    for (int again = 0; again < 2; ++again) {
+      const Member* m = t.Find(name);
+      // A table made anew each time, likely where the last one was.
+      const MemberTable other(fresh);
+      const Member* expected = other.Find(std::string(c.text));
+      if (!c.found) {
+        EXPECT_EQ(m, nullptr);
+        EXPECT_EQ(expected, nullptr);
+      } else {
+        ASSERT_NE(m, nullptr);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(m->name, c.found);
+        EXPECT_EQ(m->name, expected->name);
+        EXPECT_EQ(m, t.Find(std::string(c.found))) << "the table's own member";
+      }
+    }
+  }
 }
 
 TEST(MemberTables, FindIgnoresCaseAndTheDefaultAnswersTheEmptyName) {

@@ -2,6 +2,10 @@
 // user worked out from it, and the creator a new message records.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/automation/try.h"
 #include "platform/mapi/acl.h"
 #include "platform/mapi/errors.h"
@@ -9,6 +13,7 @@
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/proptags.h"
+#include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 
 namespace qv::mapi {
@@ -143,6 +148,54 @@ TEST_F(FolderAclTest, ADamagedListRaisesCorruptDataRatherThanGrantingAnything) {
     auto error = CaughtError([&] { RightsOf(*folder, bob); });
     ASSERT_TRUE(error) << bad.size();
     EXPECT_EQ(error->Number(), err::CORRUPT_DATA);
+  }
+}
+
+// What a caller keeps of a list (a user's rights) holds while the list's
+// mark does: every change of the list, through this store object or another
+// connection to the file, gives a new mark at once; what leaves the list as
+// it was (the same list written again, messages saved in the folder) keeps
+// the mark.
+TEST(AclChangeMarkTest, MovesWithEveryChangeOfTheListHereOrElsewhereAndOnlyThen) {
+  testing::TempDir dir;
+  const std::string path = dir.File("marks.qvstore");
+  StorePtr here = Store::Create(path, StoreKind::PersonalFile);
+  StorePtr elsewhere = Store::Open(path);
+  FolderPtr mine = here->GetDefaultFolder(DefaultFolder::Contacts);
+  FolderPtr theirs = elsewhere->GetDefaultFolder(DefaultFolder::Contacts);
+  const Bytes bob = {0x00, 0x00, 0x00, 0x00, 0xB0, 0xB0};
+  const std::vector<AclEntry> readers = {{kAclDefaultMember, {}, "Default", rights::ReadAny}};
+  const std::vector<AclEntry> writers = {{kAclDefaultMember, {}, "Default", rights::ReadAny | rights::Create},
+                                         {0, bob, "Bob", rights::RoleOwner}};
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool moves;
+  } cases[] = {
+      {"a list written here", [&] { WriteAcl(*mine, readers); }, true},
+      {"another list written elsewhere", [&] { WriteAcl(*theirs, writers); }, true},
+      {"the same list written again elsewhere", [&] { WriteAcl(*theirs, writers); }, false},
+      {"a message saved here", [&] { testing::AddMessage(*mine, "saved here"); }, false},
+      {"a message saved elsewhere", [&] { testing::AddMessage(*theirs, "saved elsewhere"); }, false},
+      {"a right taken away here", [&] { WriteAcl(*mine, readers); }, true},
+      {"the list cleared elsewhere", [&] { ClearAcl(*theirs); }, true},
+      {"nothing", [] {}, false},
+      {"a list written elsewhere again", [&] { WriteAcl(*theirs, readers); }, true},
+      {"the list cleared here", [&] { ClearAcl(*mine); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AclChangeMark before = AclMarkOf(*mine);
+    const std::int32_t rightsBefore = RightsOf(*mine, bob);
+    c.change();
+    const AclChangeMark after = AclMarkOf(*mine);
+    EXPECT_EQ(after != before, c.moves);
+    EXPECT_EQ(after, AclMarkOf(*theirs)) << "both connections read the same list";
+    EXPECT_EQ(after.kept, HasAcl(*mine));
+    // An equal mark is a promise that the rights worked out from it hold.
+    if (after == before) {
+      EXPECT_EQ(RightsOf(*mine, bob), rightsBefore);
+    }
   }
 }
 

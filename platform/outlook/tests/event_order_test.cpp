@@ -80,6 +80,7 @@ TEST_F(EventOrder, NewInspectorOpenActivateEditsAndWrites) {
                       "Inspector.Activate",
                       "Item.PropertyChange(LastName)",
                       "Item.Write",
+                      "Item.AfterWrite",
                       "Item.Close",
                       "Inspector.Deactivate",
                       "Inspector.Close",
@@ -97,8 +98,8 @@ TEST_F(EventOrder, CloseWithSaveWritesAfterTheItemsClose) {
   log.Hook("Inspector", contact->OpenInspector()->Events());
   contact->SetField("JobTitle", "Buyer");
   contact->OpenInspector()->Close(olSave);
-  Entries expected = {"Item.PropertyChange(JobTitle)", "Item.Close", "Item.Write", "Inspector.Deactivate",
-                      "Inspector.Close"};
+  Entries expected = {"Item.PropertyChange(JobTitle)", "Item.Close", "Item.Write", "Item.AfterWrite",
+                      "Inspector.Deactivate", "Inspector.Close"};
   EXPECT_EQ(log.entries, expected);
   EXPECT_EQ(contact->GetField("JobTitle").ToString(), "Buyer");
   EXPECT_TRUE(contact->Saved());
@@ -132,9 +133,12 @@ TEST_F(EventOrder, CancelledCloseKeepsTheWindowAndCancelledWriteSavesNothing) {
   noClose.Disconnect();
 
   auto noWrite = contact->Events().On("Write", [](Args& a) { a[0] = true; });
+  int afterWrites = 0;
+  auto after = contact->Events().On("AfterWrite", [&](Args&) { ++afterWrites; });
   contact->Save();
   EXPECT_TRUE(contact->IsNew());
   EXPECT_EQ(contact->EntryId(), "");
+  EXPECT_EQ(afterWrites, 0) << "a cancelled write stores nothing to follow";
 }
 
 TEST_F(EventOrder, NewExplorerRaisedInsideAddWithTheFolderSet) {

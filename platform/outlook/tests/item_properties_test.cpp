@@ -1,5 +1,10 @@
 // Built-in properties by name, versions, the empty date, save failures and
 // what the other faces see of an item.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
@@ -58,6 +63,38 @@ TEST_F(ItemProperties, EveryContactPropertyRoundTripsThroughTheStore) {
   EXPECT_EQ(fresh->GetField("FirstName").ToString(), "Jane");
   EXPECT_EQ(fresh->GetField("MiddleName").ToString(), "Q.");
   EXPECT_EQ(fresh->GetField("LastName").ToString(), "Public");
+}
+
+// A name is found through an index of the catalogue: it answers what a walk
+// of the catalogue in its order answers, for every name in any case, every
+// kind and version, and for names it does not hold.
+TEST(PropertyCatalogue, ANameFindsWhatAWalkOfTheCatalogueFinds) {
+  const auto walk = [](std::string_view name, std::optional<ItemKind> kind, int version) -> const PropertyDef* {
+    for (const auto& d : AllProperties()) {
+      if ((!kind || d.For(*kind)) && d.minVersion <= version && EqualsNoCase(d.name, name)) return &d;
+    }
+    return nullptr;
+  };
+  std::vector<std::string> names = {"", "NoSuchField", "FullNam", "FullNameX"};
+  for (const auto& d : AllProperties()) {
+    names.push_back(d.name);
+    names.push_back(vb::UCase(d.name));
+    names.push_back(vb::LCase(d.name));
+  }
+  std::size_t found = 0;
+  for (const std::string& name : names) {
+    for (int version : {9, 10, 11, 12, 14}) {
+      SCOPED_TRACE(name + " " + std::to_string(version));
+      EXPECT_EQ(FindAnyProperty(name, version), walk(name, std::nullopt, version));
+      for (std::uint32_t bit = 1; bit <= static_cast<std::uint32_t>(ItemKind::Note); bit <<= 1) {
+        const auto kind = static_cast<ItemKind>(bit);
+        const PropertyDef* d = FindProperty(name, kind, version);
+        EXPECT_EQ(d, walk(name, kind, version));
+        if (d) ++found;
+      }
+    }
+  }
+  EXPECT_GT(found, AllProperties().size()) << "names are found in every case";
 }
 
 TEST_F(ItemProperties, EmptyValuesAndTheClientsNoDate) {

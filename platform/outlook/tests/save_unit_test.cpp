@@ -101,6 +101,51 @@ TEST_F(SaveUnit, AfterAFailedSaveTheItemSavesAgainWithOneHistoryItem) {
   EXPECT_EQ(SubjectsOf(Folder(olFolderContacts)->Messages(false)).count("Twice Tried"), 1u);
 }
 
+// What only a stored item can write (its history names its EntryID) is
+// written from AfterWrite: the item has its EntryID by then, and the write
+// is still the save's own, so another session sees neither before the save
+// returns, and a failure on the way leaves neither.
+TEST_F(SaveUnit, AfterWriteSeesTheStoredItemAndWhatItWritesLandsWithIt) {
+  mapi::testing::TempDir dir;
+  const std::string profileDir = (dir.Path() / "profile").string();
+  auto client = Session::Create(mapi::Profile::OpenDirectory(profileDir), SessionOptions{});
+  const mapi::FolderPtr history = DefaultFolder(*client, olFolderContacts);
+  auto other = mapi::Profile::OpenDirectory(profileDir);
+  const mapi::FolderPtr othersContacts = other->DefaultStore()->GetDefaultFolder(mapi::DefaultFolder::Contacts);
+  struct Case {
+    const char* name;
+    bool failsAfterWriting;
+  } cases[] = {{"AfterWrite fails once it wrote the history", true}, {"the save goes through", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string who = std::string("After ") + (c.failsAfterWriting ? "failed" : "saved");
+    auto item = client->App()->CreateItem(olContactItem);
+    item->SetField("FullName", who);
+    item->SetField("Subject", who);
+    std::vector<std::string> seen;
+    std::size_t othersDuring = 0;
+    Connection hook = item->Events().On("AfterWrite", [&](Args&) {
+      seen.push_back(item->EntryId());
+      auto h = history->CreateMessage(true);
+      h->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String(who));
+      h->Set(mapi::tags::PR_BODY, mapi::PropValue::String(item->EntryId()));
+      h->SaveChanges();
+      othersDuring = SubjectsOf(othersContacts->Messages(true)).count(who) +
+                     SubjectsOf(othersContacts->Messages(false)).count(who);
+      if (c.failsAfterWriting) Raise(qv::err::InvalidCall, "AfterWrite");
+    });
+    const bool saved = Try([&] { item->Save(); });
+    EXPECT_EQ(saved, !c.failsAfterWriting);
+    ASSERT_EQ(seen.size(), 1u) << "raised once a save";
+    EXPECT_FALSE(seen[0].empty()) << "the item is stored when AfterWrite runs";
+    EXPECT_EQ(othersDuring, 0u) << "nothing of the save is another session's before it returns";
+    const std::size_t landed = c.failsAfterWriting ? 0u : 1u;
+    EXPECT_EQ(SubjectsOf(othersContacts->Messages(false)).count(who), landed);
+    EXPECT_EQ(SubjectsOf(othersContacts->Messages(true)).count(who), landed) << "the history goes with the item";
+    EXPECT_EQ(item->Saved(), !c.failsAfterWriting);
+  }
+}
+
 // A writer in a process of its own saves contacts whose Write writes a
 // history item and a link, and tells after each save has returned; it is
 // killed at a random moment. The profile must then hold every contact it
