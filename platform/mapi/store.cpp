@@ -1,6 +1,7 @@
 #include "platform/mapi/store.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -242,6 +243,51 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
   } else {
     st.Bind(i, IndexBytesKey(v.Bin()));
   }
+}
+
+// The rows a save adds to `props` go in by statements of many rows: a
+// statement a row opened the table's cursor afresh and sought the row's
+// place from the root for every row, and its stepping, halting and
+// resetting cost about as much as the row's own insert. A connection keeps
+// one prepared statement for each count of rows up to kRowsPerInsertMost.
+// The index keys stay a statement each: a key lands in the middle of the
+// key index, and in one statement of many rows those inserts cost more
+// than the statements saved (a mail's save after its links).
+constexpr std::size_t kRowsPerInsertMost = 16;
+using RowsInsertTexts = std::array<std::string, kRowsPerInsertMost + 1>;
+
+RowsInsertTexts MakeRowsInsertTexts(std::string_view head, std::size_t columns) {
+  RowsInsertTexts texts;
+  for (std::size_t rows = 1; rows <= kRowsPerInsertMost; ++rows) {
+    std::string& text = texts[rows];
+    text = head;
+    text += " VALUES";
+    for (std::size_t r = 0; r < rows; ++r) {
+      text += r == 0 ? "(" : ",(";
+      for (std::size_t c = 0; c < columns; ++c) text += c == 0 ? "?" : ",?";
+      text += ")";
+    }
+  }
+  return texts;
+}
+
+// Inserts `count` rows, in the order given; bind(st, row, first) binds the
+// row's columns from parameter `first` on.
+template <class BindRow>
+void InsertRows(sql::Connection& db, const RowsInsertTexts& texts, std::size_t columns, std::size_t count,
+                const BindRow& bind) {
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t rows = std::min(count - done, kRowsPerInsertMost);
+    sql::Stmt st(db, texts[rows]);
+    for (std::size_t r = 0; r < rows; ++r) bind(st, done + r, static_cast<int>(r * columns + 1));
+    st.Run();
+    done += rows;
+  }
+}
+
+const RowsInsertTexts& PropsInsertTexts() {
+  static const RowsInsertTexts texts = MakeRowsInsertTexts("INSERT INTO props(obj, tag, value)", 3);
+  return texts;
 }
 
 Bytes RandomBytes(std::size_t n) {
@@ -1171,17 +1217,32 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       del.Run();
     }
   }
-  sql::Stmt ins(*db_, "INSERT INTO props(obj, tag, value) VALUES(?, ?, ?)");
-  for (PropTag tag : added) {
-    ins.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
-    const PropValue& value = *after.at(tag);
-    // A server keeps every value in its row.
-    if (file_ && CanBeApart(value.Type()) && StoredBytes(value) > layout::kLargeValueBytes) {
-      ins.Bind(3, PutApart(obj, value));
-    } else {
-      BindValue(ins, 3, value);
+  {
+    // A value kept apart is written first: its props row holds its row id.
+    struct AddedRow {
+      PropTag tag;
+      const PropValue* value;
+      std::optional<std::int64_t> apart;
+    };
+    std::vector<AddedRow> rows;
+    rows.reserve(added.size());
+    for (PropTag tag : added) {
+      const PropValue& value = *after.at(tag);
+      AddedRow& row = rows.emplace_back(AddedRow{tag, &value, std::nullopt});
+      // A server keeps every value in its row.
+      if (file_ && CanBeApart(value.Type()) && StoredBytes(value) > layout::kLargeValueBytes) {
+        row.apart = PutApart(obj, value);
+      }
     }
-    ins.Run();
+    InsertRows(*db_, PropsInsertTexts(), 3, rows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
+      const AddedRow& row = rows[r];
+      ins.Bind(first, std::int64_t{obj}).Bind(first + 1, std::int64_t{row.tag});
+      if (row.apart) {
+        ins.Bind(first + 2, *row.apart);
+      } else {
+        BindValue(ins, first + 2, *row.value);
+      }
+    });
   }
   if (indexFolder == 0) return;
   // The keys are all made again when the message had none of its own
