@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <functional>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -249,44 +250,61 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
 // statement a row opened the table's cursor afresh and sought the row's
 // place from the root for every row, and its stepping, halting and
 // resetting cost about as much as the row's own insert. A connection keeps
-// one prepared statement for each count of rows up to kRowsPerInsertMost.
+// one prepared statement for each count of rows up to kRowsPerStatementMost.
 // The index keys stay a statement each: a key lands in the middle of the
 // key index, and in one statement of many rows those inserts cost more
 // than the statements saved (a mail's save after its links).
-constexpr std::size_t kRowsPerInsertMost = 16;
-using RowsInsertTexts = std::array<std::string, kRowsPerInsertMost + 1>;
+constexpr std::size_t kRowsPerStatementMost = 16;
+// A statement's text for each count from 1 to kRowsPerStatementMost: `head`,
+// then `one` that many times with `between` between them, then `tail`.
+using CountedTexts = std::array<std::string, kRowsPerStatementMost + 1>;
 
-RowsInsertTexts MakeRowsInsertTexts(std::string_view head, std::size_t columns) {
-  RowsInsertTexts texts;
-  for (std::size_t rows = 1; rows <= kRowsPerInsertMost; ++rows) {
-    std::string& text = texts[rows];
+CountedTexts MakeCountedTexts(std::string_view head, std::string_view one, std::string_view between,
+                              std::string_view tail) {
+  CountedTexts texts;
+  for (std::size_t count = 1; count <= kRowsPerStatementMost; ++count) {
+    std::string& text = texts[count];
     text = head;
-    text += " VALUES";
-    for (std::size_t r = 0; r < rows; ++r) {
-      text += r == 0 ? "(" : ",(";
-      for (std::size_t c = 0; c < columns; ++c) text += c == 0 ? "?" : ",?";
-      text += ")";
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i != 0) text += between;
+      text += one;
     }
+    text += tail;
   }
   return texts;
 }
 
-// Inserts `count` rows, in the order given; bind(st, row, first) binds the
-// row's columns from parameter `first` on.
-template <class BindRow>
-void InsertRows(sql::Connection& db, const RowsInsertTexts& texts, std::size_t columns, std::size_t count,
-                const BindRow& bind) {
+// Runs the statements of `texts` over `count` items, as few as the counts
+// allow, in the order given; bind(st, item, parameter) binds one item's
+// values from that parameter on, and each statement's own come first.
+template <class BindItem>
+void RunCounted(sql::Connection& db, const CountedTexts& texts, int ownParameters, int itemParameters,
+                std::size_t count, const BindItem& bind, const std::function<void(sql::Stmt&)>& bindOwn = {}) {
   for (std::size_t done = 0; done < count;) {
-    const std::size_t rows = std::min(count - done, kRowsPerInsertMost);
-    sql::Stmt st(db, texts[rows]);
-    for (std::size_t r = 0; r < rows; ++r) bind(st, done + r, static_cast<int>(r * columns + 1));
+    const std::size_t n = std::min(count - done, kRowsPerStatementMost);
+    sql::Stmt st(db, texts[n]);
+    if (bindOwn) bindOwn(st);
+    for (std::size_t i = 0; i < n; ++i) bind(st, done + i, ownParameters + static_cast<int>(i) * itemParameters + 1);
     st.Run();
-    done += rows;
+    done += n;
   }
 }
 
-const RowsInsertTexts& PropsInsertTexts() {
-  static const RowsInsertTexts texts = MakeRowsInsertTexts("INSERT INTO props(obj, tag, value)", 3);
+// New rows and rows whose value changed alike: a changed row is written
+// over in its place, instead of being deleted by a statement of its own and
+// inserted again.
+const CountedTexts& PropsUpsertTexts() {
+  static const CountedTexts texts =
+      MakeCountedTexts("INSERT INTO props(obj, tag, value) VALUES", "(?,?,?)", ",",
+                       " ON CONFLICT(obj, tag) DO UPDATE SET value = excluded.value");
+  return texts;
+}
+
+// An object's keys of several tags: the look through the object's keys
+// (each read from its row for the tag) is made once for them all, not once
+// for each tag.
+const CountedTexts& KeysOfTagsDeleteTexts() {
+  static const CountedTexts texts = MakeCountedTexts("DELETE FROM keys WHERE obj=? AND tag IN (", "?", ",", ")");
   return texts;
 }
 
@@ -1205,7 +1223,9 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
   } else if (!gone.empty()) {
     sql::Stmt del(*db_, "DELETE FROM props WHERE obj=? AND tag=?");
     for (PropTag tag : gone) {
-      if (file_ && CanBeApart(TypeOf(tag))) {
+      // Only a value longer than kLargeValueBytes is ever kept apart (a
+      // store written before kept it in its row, and the look finds none).
+      if (file_ && CanBeApart(TypeOf(tag)) && StoredBytes(before.at(tag)) > layout::kLargeValueBytes) {
         // The row's own value, were it kept in the row, never equals an id.
         sql::Stmt apart(*db_,
                         "DELETE FROM large_values WHERE obj=?1 AND id=(SELECT value FROM props WHERE obj=?1 AND tag=?2 "
@@ -1213,6 +1233,8 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
         apart.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
         apart.Run();
       }
+      // A changed value is written over its row below.
+      if (after.count(tag) != 0) continue;
       del.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
       del.Run();
     }
@@ -1234,7 +1256,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
         row.apart = PutApart(obj, value);
       }
     }
-    InsertRows(*db_, PropsInsertTexts(), 3, rows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
+    RunCounted(*db_, PropsUpsertTexts(), 0, 3, rows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
       const AddedRow& row = rows[r];
       ins.Bind(first, std::int64_t{obj}).Bind(first + 1, std::int64_t{row.tag});
       if (row.apart) {
@@ -1281,7 +1303,6 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
     delKeys.Bind(1, std::int64_t{obj});
     delKeys.Run();
   } else {
-    sql::Stmt delKeys(*db_, "DELETE FROM keys WHERE obj=? AND tag=?");
     // Only a stored property has keys here: a property the message gains
     // has none to drop, and a look for them would walk every key of the
     // message (a mail's first links are a score of such properties).
@@ -1303,11 +1324,15 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
         }
       }
     }
+    std::vector<PropTag> dropped;
     for (PropTag keyTag : keyTags) {
       if (entryChanges.count(keyTag) != 0 || keptKeys.count(keyTag) != 0) continue;
-      delKeys.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{keyTag});
-      delKeys.Run();
+      dropped.push_back(keyTag);
     }
+    RunCounted(
+        *db_, KeysOfTagsDeleteTexts(), 1, 1, dropped.size(),
+        [&](sql::Stmt& del, std::size_t i, int first) { del.Bind(first, std::int64_t{dropped[i]}); },
+        [&](sql::Stmt& del) { del.Bind(1, std::int64_t{obj}); });
     sql::Stmt delEntry(*db_, "DELETE FROM keys WHERE folder=? AND tag=? AND key=? AND obj=?");
     for (const auto& [entryTag, change] : entryChanges) {
       for (const std::string& entry : change.gone) {
