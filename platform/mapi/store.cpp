@@ -833,9 +833,27 @@ std::int64_t Store::NextSequence() {
   return st.Int(0);
 }
 
-Bytes Store::NewChangeKey() {
+std::array<std::int64_t, 2> Store::NextSequencePair() {
+  if (db_->GetDialect() == sql::Dialect::SQLite && db_->InTransaction()) {
+    Touched();
+    // The transaction holds the write lock: the two numbers follow each
+    // other, as two updates would have drawn them.
+    sql::Stmt up(*db_, "UPDATE meta SET value = value + 2 WHERE key='sequence'");
+    up.Run();
+    sql::Stmt st(*db_, "SELECT value FROM meta WHERE key='sequence'");
+    if (!st.Step()) Fail(err::CORRUPT_DATA, "store sequence missing");
+    const std::int64_t second = st.Int(0);
+    return {second - 1, second};
+  }
+  const std::int64_t first = NextSequence();
+  return {first, NextSequence()};
+}
+
+Bytes Store::NewChangeKey() { return ChangeKeyOf(NextSequence()); }
+
+Bytes Store::ChangeKeyOf(std::int64_t number) {
   Bytes k = dbGuid_;
-  std::uint64_t n = static_cast<std::uint64_t>(NextSequence());
+  std::uint64_t n = static_cast<std::uint64_t>(number);
   for (int i = 5; i >= 0; --i) k.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
   if (keepOwnWrites_) ownWrites_.changeKeys.emplace(k.begin(), k.end());
   return k;  // 22 bytes
@@ -1180,7 +1198,7 @@ bool Store::Keyed(PropTag tag) {
   return KeyedAmong(tag, IsNamedId(IdOf(tag)) ? ClientLinkIdsHere() : ClientLinkIds{});
 }
 
-void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also) {
+void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also, Rows rows) {
   Touched();
   folderProps_.erase(obj);
   // A save changes a few of a message's properties: only the rows and index
@@ -1189,7 +1207,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
   // list of twenty entries has twenty), and each such page went to the log
   // at the commit. What is stored is read in this same transaction, so it
   // is what the rows hold now, whoever wrote them.
-  const PropMap stored = LoadProps(obj);
+  const PropMap stored = rows == Rows::Stored ? LoadProps(obj) : PropMap();
   const auto& before = stored.Raw();
   // What is written, by reference: `props`' values are never copied (an
   // attachment's are its file), `also`'s in place of those of their ids.
@@ -1246,18 +1264,18 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       const PropValue* value;
       std::optional<std::int64_t> apart;
     };
-    std::vector<AddedRow> rows;
-    rows.reserve(added.size());
+    std::vector<AddedRow> addedRows;
+    addedRows.reserve(added.size());
     for (PropTag tag : added) {
       const PropValue& value = *after.at(tag);
-      AddedRow& row = rows.emplace_back(AddedRow{tag, &value, std::nullopt});
+      AddedRow& row = addedRows.emplace_back(AddedRow{tag, &value, std::nullopt});
       // A server keeps every value in its row.
       if (file_ && CanBeApart(value.Type()) && StoredBytes(value) > layout::kLargeValueBytes) {
         row.apart = PutApart(obj, value);
       }
     }
-    RunCounted(*db_, PropsUpsertTexts(), 0, 3, rows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
-      const AddedRow& row = rows[r];
+    RunCounted(*db_, PropsUpsertTexts(), 0, 3, addedRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
+      const AddedRow& row = addedRows[r];
       ins.Bind(first, std::int64_t{obj}).Bind(first + 1, std::int64_t{row.tag});
       if (row.apart) {
         ins.Bind(first + 2, *row.apart);
@@ -1298,7 +1316,9 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       entryChanges.emplace(ListEntryTag(tag), ListEntriesChange(was->second.Str(), now.Str()));
     }
   }
-  if (whole) {
+  if (whole && rows == Rows::None) {
+    // A new object's row has no keys to drop.
+  } else if (whole) {
     sql::Stmt delKeys(*db_, "DELETE FROM keys WHERE obj=?");
     delKeys.Bind(1, std::int64_t{obj});
     delKeys.Run();
