@@ -200,115 +200,118 @@ const std::vector<SaveCase>& SaveCases() {
   return cases;
 }
 
-// Each case in each backing, twice: on a message saved once, and on one
-// that already holds values apart and a score of keyed properties more (so
-// that a save drops the keys of more tags than one statement takes).
-struct SaveRowsParam {
-  testing::Backing backing;
-  std::size_t caseIndex;
-  bool crowded;
-};
-
-class IncrementalSaveRows : public ::testing::TestWithParam<SaveRowsParam> {
+// Each case on a message of its own, twice: on a message saved once, and
+// on one that already holds a value apart and a score of keyed properties
+// more (so that a save drops the keys of more tags than one statement
+// takes). One store a backing holds them all, with a neighbour in the same
+// folder whose rows must stay as they are.
+class IncrementalSaveRows : public ::testing::TestWithParam<testing::Backing> {
  protected:
   void SetUp() override {
     if (const std::string why = maker.WhyNot(); !why.empty()) GTEST_SKIP() << why;
     store = maker.Create(StoreKind::Mailbox);
     folder = store->GetDefaultFolder(DefaultFolder::Contacts);
-    message = folder->CreateMessage(false);
-    Fill(*message);
-    if (GetParam().crowded) {
-      SetMany(*message, "first ");
-      message->Set(kBytes, PropValue::Binary(Bytes(layout::kLargeValueBytes * 2, 1)));
-    }
-    message->SaveChanges();
-    // A neighbour in the same folder whose keys must stay as they are.
-    neighbour = folder->CreateMessage(false);
-    Fill(*neighbour);
-    neighbour->SaveChanges();
+    neighbour = Stored(false);
     neighbourRows = ReadRows(*store, neighbour->Id());
   }
 
-  const SaveCase& Case() const { return SaveCases().at(GetParam().caseIndex); }
+  MessagePtr Stored(bool crowded) const {
+    MessagePtr m = folder->CreateMessage(false);
+    Fill(*m);
+    if (crowded) {
+      SetMany(*m, "first ");
+      m->Set(kBytes, PropValue::Binary(Bytes(layout::kLargeValueBytes * 2, 1)));
+    }
+    m->SaveChanges();
+    return m;
+  }
 
-  void EditAndSave(Message& m) const {
-    Case().edit(m);
-    if (GetParam().crowded) {
-      // Every one of the score changed or gone: their keys' tags are dropped
-      // by more than one statement.
+  static void EditAndSave(const SaveCase& c, bool crowded, Message& m) {
+    c.edit(m);
+    if (crowded) {
+      // Every one of the score changed or gone: their keys' tags are
+      // dropped by more than one statement.
       for (int i = 0; i < kMany; i += 2) m.DeleteProp(MakeTag(static_cast<std::uint16_t>(kManyFirstId + i), PT_STRING8));
       for (int i = 1; i < kMany; i += 2) {
-        m.Set(MakeTag(static_cast<std::uint16_t>(kManyFirstId + i), PT_STRING8), PropValue::String("changed " + std::to_string(i)));
+        m.Set(MakeTag(static_cast<std::uint16_t>(kManyFirstId + i), PT_STRING8),
+              PropValue::String("changed " + std::to_string(i)));
       }
     }
     m.SaveChanges();
   }
 
-  testing::StoreMaker maker{GetParam().backing};
+  // The saved message's rows are those it gives written whole.
+  void ExpectWrittenAsWhole(const Message& m) const {
+    const MessageRows saved = ReadRows(*store, m.Id());
+    const MessageRows whole = RowsWrittenWhole(*store, m.Id(), folder->Id());
+    EXPECT_EQ(saved, whole) << "saved: " << Describe(saved) << "\nwhole: " << Describe(whole);
+    EXPECT_EQ(saved.apart.size(), static_cast<std::size_t>(saved.valuesApart)) << Describe(saved);
+  }
+
+  testing::StoreMaker maker{GetParam()};
   StorePtr store;
   FolderPtr folder;
-  MessagePtr message;
   MessagePtr neighbour;
   MessageRows neighbourRows;
 };
 
-TEST_P(IncrementalSaveRows, TheRowsAreThoseOfTheMessageWrittenWhole) {
-  EditAndSave(*message);
-  const MessageRows saved = ReadRows(*store, message->Id());
-  const MessageRows whole = RowsWrittenWhole(*store, message->Id(), folder->Id());
-  EXPECT_EQ(saved, whole) << "saved: " << Describe(saved) << "\nwhole: " << Describe(whole);
-  EXPECT_EQ(saved.apart.size(), static_cast<std::size_t>(saved.valuesApart)) << Describe(saved);
-  EXPECT_EQ(ReadRows(*store, neighbour->Id()), neighbourRows);
-}
-
-TEST_P(IncrementalSaveRows, AnotherConnectionReadsWhatTheSavingObjectHolds) {
-  EditAndSave(*message);
-  StorePtr other = maker.OpenAgain();
-  MessagePtr read = other->MessageById(message->Id());
-  for (PropTag tag : message->PropTags()) {
-    const std::optional<PropValue> mine = message->Get(tag);
-    const std::optional<PropValue> theirs = read->Get(tag);
-    ASSERT_TRUE(theirs.has_value()) << std::hex << tag;
-    EXPECT_EQ(*theirs, *mine) << std::hex << tag;
+TEST_P(IncrementalSaveRows, EachEditLeavesTheRowsOfTheMessageWrittenWholeAndAnotherConnectionReadsThem) {
+  std::vector<std::pair<std::string, MessagePtr>> saved;
+  for (const SaveCase& c : SaveCases()) {
+    for (bool crowded : {false, true}) {
+      const std::string name = std::string(c.name) + (crowded ? " (crowded)" : "");
+      SCOPED_TRACE(name);
+      MessagePtr m = Stored(crowded);
+      EditAndSave(c, crowded, *m);
+      ExpectWrittenAsWhole(*m);
+      saved.emplace_back(name, m);
+    }
   }
-  EXPECT_EQ(read->PropTags().size(), message->PropTags().size());
-  // And finds it by each value the save wrote.
-  for (PropTag tag : {kCount, kText, kTextAsLong}) {
-    if (const std::optional<PropValue> value = message->Get(tag); value && value->Type() == TypeOf(tag)) {
-      const std::vector<ObjectId> found = other->FolderById(folder->Id())->FindByProperty(tag, *value);
-      EXPECT_NE(std::find(found.begin(), found.end(), message->Id()), found.end()) << std::hex << tag;
+  EXPECT_EQ(ReadRows(*store, neighbour->Id()), neighbourRows);
+  StorePtr other = maker.OpenAgain();
+  FolderPtr otherFolder = other->FolderById(folder->Id());
+  for (const auto& [name, m] : saved) {
+    SCOPED_TRACE(name);
+    MessagePtr read = other->MessageById(m->Id());
+    for (PropTag tag : m->PropTags()) {
+      const std::optional<PropValue> mine = m->Get(tag);
+      const std::optional<PropValue> theirs = read->Get(tag);
+      ASSERT_TRUE(theirs.has_value()) << std::hex << tag;
+      EXPECT_EQ(*theirs, *mine) << std::hex << tag;
+    }
+    EXPECT_EQ(read->PropTags().size(), m->PropTags().size());
+    // And finds it by each value the save wrote.
+    for (PropTag tag : {kCount, kText, kTextAsLong}) {
+      if (const std::optional<PropValue> value = m->Get(tag); value && value->Type() == TypeOf(tag)) {
+        const std::vector<ObjectId> found = otherFolder->FindByProperty(tag, *value);
+        EXPECT_NE(std::find(found.begin(), found.end(), m->Id()), found.end()) << std::hex << tag;
+      }
     }
   }
 }
 
 TEST_P(IncrementalSaveRows, AnUndoneUnitLeavesTheRowsAsTheyWere) {
-  const MessageRows before = ReadRows(*store, message->Id());
-  {
-    UnitOfWork unit(store);
-    EditAndSave(*message);
-  }
-  EXPECT_EQ(ReadRows(*store, message->Id()), before);
-  // The message saved again after the undone unit writes what it holds.
-  EditAndSave(*message);
-  const MessageRows saved = ReadRows(*store, message->Id());
-  EXPECT_EQ(saved, RowsWrittenWhole(*store, message->Id(), folder->Id())) << Describe(saved);
-}
-
-std::vector<SaveRowsParam> SaveRowsParams() {
-  std::vector<SaveRowsParam> params;
-  for (testing::Backing backing : {testing::Backing::Memory, testing::Backing::File, testing::Backing::Server}) {
-    for (std::size_t i = 0; i < SaveCases().size(); ++i) {
-      for (bool crowded : {false, true}) params.push_back({backing, i, crowded});
+  for (const SaveCase& c : SaveCases()) {
+    for (bool crowded : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (crowded ? " (crowded)" : ""));
+      MessagePtr m = Stored(crowded);
+      const MessageRows before = ReadRows(*store, m->Id());
+      {
+        UnitOfWork unit(store);
+        EditAndSave(c, crowded, *m);
+      }
+      EXPECT_EQ(ReadRows(*store, m->Id()), before);
+      // Saved again after the undone unit, it writes what it holds.
+      EditAndSave(c, crowded, *m);
+      ExpectWrittenAsWhole(*m);
     }
   }
-  return params;
+  EXPECT_EQ(ReadRows(*store, neighbour->Id()), neighbourRows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, IncrementalSaveRows, ::testing::ValuesIn(SaveRowsParams()),
-                         [](const ::testing::TestParamInfo<SaveRowsParam>& info) {
-                           return std::string(testing::BackingName(info.param.backing)) + "_" +
-                                  SaveCases().at(info.param.caseIndex).name + (info.param.crowded ? "_Crowded" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Stores, IncrementalSaveRows,
+                         ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
+                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
 
 // A new message's save draws two numbers of the store's sequence together
 // (its change number, then its place): the change numbers of messages made
