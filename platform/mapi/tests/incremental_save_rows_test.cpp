@@ -311,7 +311,7 @@ TEST_P(IncrementalSaveRows, AnUndoneUnitLeavesTheRowsAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, IncrementalSaveRows,
                          ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
-                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+                         [](const auto& param_info) { return std::string(testing::BackingName(param_info.param)); });
 
 // A new message's save draws two numbers of the store's sequence together
 // (its change number, then its place): the change numbers of messages made
@@ -358,7 +358,9 @@ TEST_P(NewMessageNumbers, FollowOneAnotherAndComeBackWhenUndone) {
   EXPECT_GT(undone, numbers[2]);
   MessagePtr after = folder->CreateMessage(false);
   after->SaveChanges();
-  if (store->File()) EXPECT_EQ(ChangeNumber(*after), undone);
+  if (store->File()) {
+    EXPECT_EQ(ChangeNumber(*after), undone);
+  }
   EXPECT_GT(ChangeNumber(*after), numbers[2]);
   const std::vector<ObjectId> listed = folder->ReadContentIds(false);
   ASSERT_EQ(listed.size(), 4u);
@@ -367,7 +369,7 @@ TEST_P(NewMessageNumbers, FollowOneAnotherAndComeBackWhenUndone) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, NewMessageNumbers,
                          ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
-                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+                         [](const auto& param_info) { return std::string(testing::BackingName(param_info.param)); });
 
 }  // namespace
 }  // namespace qv::mapi
