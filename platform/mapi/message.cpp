@@ -1,6 +1,7 @@
 #include "platform/mapi/message.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -549,7 +550,7 @@ void Message::InsertRecipients(ObjectId owner) {
   for (const auto& r : recipients_) {
     sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(4, ?, ?) RETURNING id");
     ins.Bind(1, std::int64_t{owner}).Bind(2, store_->NextSequence());
-    store_->WriteProps(Store::InsertedId(ins), r, 0);
+    store_->WriteProps(Store::InsertedId(ins), r, 0, nullptr, Store::Rows::None);
   }
 }
 
@@ -561,12 +562,12 @@ void Message::InsertAttachments(ObjectId owner) {
     ObjectId attId = Store::InsertedId(ins);
     PropMap number;
     number.Set(tags::PR_ATTACH_NUM, PropValue::Long(a->number_));
-    store_->WriteProps(attId, a->props_, 0, &number);
+    store_->WriteProps(attId, a->props_, 0, &number, Store::Rows::None);
     if (a->embedded_) {
       sql::Stmt emb(db, "INSERT INTO objects(kind, parent, position) VALUES(5, ?, ?) RETURNING id");
       emb.Bind(1, std::int64_t{attId}).Bind(2, store_->NextSequence());
       ObjectId embId = Store::InsertedId(emb);
-      store_->WriteProps(embId, a->embedded_->props_, 0);
+      store_->WriteProps(embId, a->embedded_->props_, 0, nullptr, Store::Rows::None);
       a->embedded_->LoadChildren();
       a->embedded_->WriteChildren(embId);
     }
@@ -586,11 +587,11 @@ void Message::WriteChildren(ObjectId owner) {
   InsertAttachments(owner);
 }
 
-Message::ChildRowsWritten Message::WriteChangedChildren(ObjectId owner) {
+Message::ChildRowsWritten Message::WriteChangedChildren(ObjectId owner, bool ownerNew) {
   auto& db = store_->Db();
   // The rows the store holds now, with their places.
   std::map<ObjectId, std::pair<int, std::int64_t>> stored;
-  {
+  if (!ownerNew) {
     sql::Stmt st(db, "SELECT id, kind, position FROM objects WHERE parent=? AND kind BETWEEN 3 AND 4");
     st.Bind(1, std::int64_t{owner});
     while (st.Step()) stored[st.Int(0)] = {static_cast<int>(st.Int(1)), st.Int(2)};
@@ -638,7 +639,7 @@ Message::ChildRowsWritten Message::WriteChangedChildren(ObjectId owner) {
       continue;
     }
     const ObjectId row = insert(kRecipientKind);
-    store_->WriteProps(row, r, 0);
+    store_->WriteProps(row, r, 0, nullptr, Store::Rows::None);
     written.recipients.push_back({row, r});
   }
 
@@ -664,12 +665,12 @@ Message::ChildRowsWritten Message::WriteChangedChildren(ObjectId owner) {
     }
     PropMap number;
     number.Set(tags::PR_ATTACH_NUM, PropValue::Long(a->number_));
-    store_->WriteProps(row, a->props_, 0, &number);
+    store_->WriteProps(row, a->props_, 0, &number, known ? Store::Rows::Stored : Store::Rows::None);
     if (a->embedded_) {
       sql::Stmt emb(db, "INSERT INTO objects(kind, parent, position) VALUES(5, ?, ?) RETURNING id");
       emb.Bind(1, std::int64_t{row}).Bind(2, store_->NextSequence());
       ObjectId embId = Store::InsertedId(emb);
-      store_->WriteProps(embId, a->embedded_->props_, 0);
+      store_->WriteProps(embId, a->embedded_->props_, 0, nullptr, Store::Rows::None);
       a->embedded_->LoadChildren();
       a->embedded_->WriteChildren(embId);
     }
@@ -782,11 +783,19 @@ void Message::SaveChanges(bool force, FailedSave failed) {
     staged.Set(tags::PR_CREATOR_ENTRYID, PropValue::Binary(store_->SessionUserId()));
     staged.Set(tags::PR_CREATOR_NAME, PropValue::String(store_->SessionUserName()));
   }
-  Bytes changeKey = store_->NewChangeKey();
+  // A new message's change number and its place in the folder are drawn
+  // together.
+  std::array<std::int64_t, 2> numbers{};
+  if (id == 0) {
+    numbers = store_->NextSequencePair();
+  } else {
+    numbers[0] = store_->NextSequence();
+  }
+  Bytes changeKey = store_->ChangeKeyOf(numbers[0]);
   staged.Set(tags::PR_CHANGE_KEY, PropValue::Binary(changeKey));
   if (id == 0) {
     store_->MembersChanged(folder_);
-    Store::NewMessageRow row = store_->InsertMessageRow(folder_, associated_, store_->NextSequence());
+    Store::NewMessageRow row = store_->InsertMessageRow(folder_, associated_, numbers[1]);
     id = row.id;
     entryId = std::move(row.entryId);
   }
@@ -799,7 +808,7 @@ void Message::SaveChanges(bool force, FailedSave failed) {
   }
   store_->NoteOwnWrite(id);
   store_->Fault("message.props");
-  store_->WriteProps(id, staged, folder_);
+  store_->WriteProps(id, staged, folder_, nullptr, id_ == 0 ? Store::Rows::None : Store::Rows::Stored);
   ChildRowsWritten children;
   // A stored message whose children are as it read or last saved them has
   // none to read back or write: its recipient rows stay as they are, and
@@ -809,7 +818,7 @@ void Message::SaveChanges(bool force, FailedSave failed) {
     if (!childRowsOurs) ForgetStoredChildren();
     store_->Fault("message.children");
     if (id_ == 0 || !ChildRowsAsStored()) {
-      children = WriteChangedChildren(id);
+      children = WriteChangedChildren(id, id_ == 0);
       childrenWritten = true;
     }
   }

@@ -213,7 +213,8 @@ class Message : public std::enable_shared_from_this<Message> {
   // Only the child rows that changed: a recipient row whose properties are
   // those stored, and an unchanged attachment, stay as they are; removed
   // ones go, added and changed ones are written.
-  ChildRowsWritten WriteChangedChildren(ObjectId owner);
+  // `ownerNew`: the owner's row was made by this save, so it has no rows yet.
+  ChildRowsWritten WriteChangedChildren(ObjectId owner, bool ownerNew);
   // Forgets what the store holds of the children, so that the next save
   // writes each of them (a save that was undone, a message saved by others).
   void ForgetStoredChildren();

@@ -1,7 +1,9 @@
 #include "platform/mapi/store.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <functional>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -242,6 +244,68 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
   } else {
     st.Bind(i, IndexBytesKey(v.Bin()));
   }
+}
+
+// The rows a save adds to `props` go in by statements of many rows: a
+// statement a row opened the table's cursor afresh and sought the row's
+// place from the root for every row, and its stepping, halting and
+// resetting cost about as much as the row's own insert. A connection keeps
+// one prepared statement for each count of rows up to kRowsPerStatementMost.
+// The index keys stay a statement each: a key lands in the middle of the
+// key index, and in one statement of many rows those inserts cost more
+// than the statements saved (a mail's save after its links).
+constexpr std::size_t kRowsPerStatementMost = 16;
+// A statement's text for each count from 1 to kRowsPerStatementMost: `head`,
+// then `one` that many times with `between` between them, then `tail`.
+using CountedTexts = std::array<std::string, kRowsPerStatementMost + 1>;
+
+CountedTexts MakeCountedTexts(std::string_view head, std::string_view one, std::string_view between,
+                              std::string_view tail) {
+  CountedTexts texts;
+  for (std::size_t count = 1; count <= kRowsPerStatementMost; ++count) {
+    std::string& text = texts[count];
+    text = head;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i != 0) text += between;
+      text += one;
+    }
+    text += tail;
+  }
+  return texts;
+}
+
+// Runs the statements of `texts` over `count` items, as few as the counts
+// allow, in the order given; bind(st, item, parameter) binds one item's
+// values from that parameter on, and each statement's own come first.
+template <class BindItem>
+void RunCounted(sql::Connection& db, const CountedTexts& texts, int ownParameters, int itemParameters,
+                std::size_t count, const BindItem& bind, const std::function<void(sql::Stmt&)>& bindOwn = {}) {
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t n = std::min(count - done, kRowsPerStatementMost);
+    sql::Stmt st(db, texts[n]);
+    if (bindOwn) bindOwn(st);
+    for (std::size_t i = 0; i < n; ++i) bind(st, done + i, ownParameters + static_cast<int>(i) * itemParameters + 1);
+    st.Run();
+    done += n;
+  }
+}
+
+// New rows and rows whose value changed alike: a changed row is written
+// over in its place, instead of being deleted by a statement of its own and
+// inserted again.
+const CountedTexts& PropsUpsertTexts() {
+  static const CountedTexts texts =
+      MakeCountedTexts("INSERT INTO props(obj, tag, value) VALUES", "(?,?,?)", ",",
+                       " ON CONFLICT(obj, tag) DO UPDATE SET value = excluded.value");
+  return texts;
+}
+
+// An object's keys of several tags: the look through the object's keys
+// (each read from its row for the tag) is made once for them all, not once
+// for each tag.
+const CountedTexts& KeysOfTagsDeleteTexts() {
+  static const CountedTexts texts = MakeCountedTexts("DELETE FROM keys WHERE obj=? AND tag IN (", "?", ",", ")");
+  return texts;
 }
 
 Bytes RandomBytes(std::size_t n) {
@@ -769,9 +833,27 @@ std::int64_t Store::NextSequence() {
   return st.Int(0);
 }
 
-Bytes Store::NewChangeKey() {
+std::array<std::int64_t, 2> Store::NextSequencePair() {
+  if (db_->GetDialect() == sql::Dialect::SQLite && db_->InTransaction()) {
+    Touched();
+    // The transaction holds the write lock: the two numbers follow each
+    // other, as two updates would have drawn them.
+    sql::Stmt up(*db_, "UPDATE meta SET value = value + 2 WHERE key='sequence'");
+    up.Run();
+    sql::Stmt st(*db_, "SELECT value FROM meta WHERE key='sequence'");
+    if (!st.Step()) Fail(err::CORRUPT_DATA, "store sequence missing");
+    const std::int64_t second = st.Int(0);
+    return {second - 1, second};
+  }
+  const std::int64_t first = NextSequence();
+  return {first, NextSequence()};
+}
+
+Bytes Store::NewChangeKey() { return ChangeKeyOf(NextSequence()); }
+
+Bytes Store::ChangeKeyOf(std::int64_t number) {
   Bytes k = dbGuid_;
-  std::uint64_t n = static_cast<std::uint64_t>(NextSequence());
+  std::uint64_t n = static_cast<std::uint64_t>(number);
   for (int i = 5; i >= 0; --i) k.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
   if (keepOwnWrites_) ownWrites_.changeKeys.emplace(k.begin(), k.end());
   return k;  // 22 bytes
@@ -1116,7 +1198,7 @@ bool Store::Keyed(PropTag tag) {
   return KeyedAmong(tag, IsNamedId(IdOf(tag)) ? ClientLinkIdsHere() : ClientLinkIds{});
 }
 
-void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also) {
+void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also, Rows rows) {
   Touched();
   folderProps_.erase(obj);
   // A save changes a few of a message's properties: only the rows and index
@@ -1125,7 +1207,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
   // list of twenty entries has twenty), and each such page went to the log
   // at the commit. What is stored is read in this same transaction, so it
   // is what the rows hold now, whoever wrote them.
-  const PropMap stored = LoadProps(obj);
+  const PropMap stored = rows == Rows::Stored ? LoadProps(obj) : PropMap();
   const auto& before = stored.Raw();
   // What is written, by reference: `props`' values are never copied (an
   // attachment's are its file), `also`'s in place of those of their ids.
@@ -1159,7 +1241,9 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
   } else if (!gone.empty()) {
     sql::Stmt del(*db_, "DELETE FROM props WHERE obj=? AND tag=?");
     for (PropTag tag : gone) {
-      if (file_ && CanBeApart(TypeOf(tag))) {
+      // Only a value longer than kLargeValueBytes is ever kept apart (a
+      // store written before kept it in its row, and the look finds none).
+      if (file_ && CanBeApart(TypeOf(tag)) && StoredBytes(before.at(tag)) > layout::kLargeValueBytes) {
         // The row's own value, were it kept in the row, never equals an id.
         sql::Stmt apart(*db_,
                         "DELETE FROM large_values WHERE obj=?1 AND id=(SELECT value FROM props WHERE obj=?1 AND tag=?2 "
@@ -1167,21 +1251,38 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
         apart.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
         apart.Run();
       }
+      // A changed value is written over its row below.
+      if (after.count(tag) != 0) continue;
       del.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
       del.Run();
     }
   }
-  sql::Stmt ins(*db_, "INSERT INTO props(obj, tag, value) VALUES(?, ?, ?)");
-  for (PropTag tag : added) {
-    ins.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
-    const PropValue& value = *after.at(tag);
-    // A server keeps every value in its row.
-    if (file_ && CanBeApart(value.Type()) && StoredBytes(value) > layout::kLargeValueBytes) {
-      ins.Bind(3, PutApart(obj, value));
-    } else {
-      BindValue(ins, 3, value);
+  {
+    // A value kept apart is written first: its props row holds its row id.
+    struct AddedRow {
+      PropTag tag;
+      const PropValue* value;
+      std::optional<std::int64_t> apart;
+    };
+    std::vector<AddedRow> addedRows;
+    addedRows.reserve(added.size());
+    for (PropTag tag : added) {
+      const PropValue& value = *after.at(tag);
+      AddedRow& row = addedRows.emplace_back(AddedRow{tag, &value, std::nullopt});
+      // A server keeps every value in its row.
+      if (file_ && CanBeApart(value.Type()) && StoredBytes(value) > layout::kLargeValueBytes) {
+        row.apart = PutApart(obj, value);
+      }
     }
-    ins.Run();
+    RunCounted(*db_, PropsUpsertTexts(), 0, 3, addedRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
+      const AddedRow& row = addedRows[r];
+      ins.Bind(first, std::int64_t{obj}).Bind(first + 1, std::int64_t{row.tag});
+      if (row.apart) {
+        ins.Bind(first + 2, *row.apart);
+      } else {
+        BindValue(ins, first + 2, *row.value);
+      }
+    });
   }
   if (indexFolder == 0) return;
   // The keys are all made again when the message had none of its own
@@ -1215,12 +1316,13 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       entryChanges.emplace(ListEntryTag(tag), ListEntriesChange(was->second.Str(), now.Str()));
     }
   }
-  if (whole) {
+  if (whole && rows == Rows::None) {
+    // A new object's row has no keys to drop.
+  } else if (whole) {
     sql::Stmt delKeys(*db_, "DELETE FROM keys WHERE obj=?");
     delKeys.Bind(1, std::int64_t{obj});
     delKeys.Run();
   } else {
-    sql::Stmt delKeys(*db_, "DELETE FROM keys WHERE obj=? AND tag=?");
     // Only a stored property has keys here: a property the message gains
     // has none to drop, and a look for them would walk every key of the
     // message (a mail's first links are a score of such properties).
@@ -1242,11 +1344,15 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
         }
       }
     }
+    std::vector<PropTag> dropped;
     for (PropTag keyTag : keyTags) {
       if (entryChanges.count(keyTag) != 0 || keptKeys.count(keyTag) != 0) continue;
-      delKeys.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{keyTag});
-      delKeys.Run();
+      dropped.push_back(keyTag);
     }
+    RunCounted(
+        *db_, KeysOfTagsDeleteTexts(), 1, 1, dropped.size(),
+        [&](sql::Stmt& del, std::size_t i, int first) { del.Bind(first, std::int64_t{dropped[i]}); },
+        [&](sql::Stmt& del) { del.Bind(1, std::int64_t{obj}); });
     sql::Stmt delEntry(*db_, "DELETE FROM keys WHERE folder=? AND tag=? AND key=? AND obj=?");
     for (const auto& [entryTag, change] : entryChanges) {
       for (const std::string& entry : change.gone) {

@@ -269,6 +269,9 @@ class Store : public std::enable_shared_from_this<Store> {
     if (faultHook_) faultHook_(stage);
   }
   std::int64_t NextSequence();  // change numbers and content order
+  // Two numbers of the sequence, the second drawn after the first: in a
+  // store file's transaction by one update of its row instead of two.
+  std::array<std::int64_t, 2> NextSequencePair();
   // Counts every change made through this store object, so views over its
   // contents (CDO's Messages) know when to read again.
   std::uint64_t ChangeCount() const { return changes_; }
@@ -301,6 +304,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // view of a folder seldom written outlives the saves of items elsewhere.
   ContentsStamp FolderStamp(ObjectId folder);
   Bytes NewChangeKey();
+  // The change key of a change number drawn from NextSequence.
+  Bytes ChangeKeyOf(std::int64_t number);
   Bytes NewSearchKey();
   // What this store object wrote, kept while a change feed (change_feed.h)
   // watches the store, so that the feed tells the session's own writes from
@@ -342,7 +347,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // Replaces the property rows (and index keys, for messages in `folder`).
   // `also`: more properties written with `props`, in place of any of theirs
   // of the same ids, so that `props` need not be copied to add them.
-  void WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also = nullptr);
+  // `rows` None: the object's row was made in this transaction and has no
+  // property rows nor keys yet, so none are read back or removed.
+  enum class Rows { Stored, None };
+  void WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also = nullptr,
+                  Rows rows = Rows::Stored);
   void DeleteObjectTree(ObjectId obj);
   // Decodes a stored property value of type `t` from a result column; a
   // value kept apart from its row is read on the statement's connection.
