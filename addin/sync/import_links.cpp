@@ -36,8 +36,10 @@ std::string LinksStatus(const std::string& lead, const std::string& a, const std
 // in one commit of the store, one sync of its log, instead of one each. A
 // save that fails is undone alone, as without the unit, and the unit is
 // committed however the writes end, so the store keeps every save that went
-// through, as the plain saves would. The lookups before the writes stay
-// outside it: inside a transaction the store keeps none of its answers.
+// through, as the plain saves would. Inside the unit of several rows
+// (ImportRowUnits) it joins that one; the first row of each such unit
+// still looks its items up outside any (inside a transaction the store
+// keeps none of its answers).
 template <class Writes>
 void WriteInOneUnit(const Variant& item, Writes&& writes) {
   std::unique_ptr<mapi::UnitOfWork> unit;
@@ -162,14 +164,17 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
   HeldSides held{ImportHeldItems(n_, run, sides.aliasA, classA->ConnectKeyField),
                  ImportHeldItems(n_, run, sides.aliasB, classB->ConnectKeyField)};
   ImportProgress& progress = run.progress;
+  // Several rows' saves land in one unit, committed however the rows end.
+  ImportRowUnits units;
   long position = 0;
   // The bar takes no maximum below its minimum: an empty table leaves it.
   if (count > 0) progress.SetProgress(position, count);
   progress.SetStatus(LinksStatus("Creating Associations/Links for", sides.aliasA, sides.aliasB, position, count));
   progress.DoEvents();
   while (!rows.rows->Eof()) {
-    const ImportStepEnd end = LinkRow(sides, *classA, *classB, rows, held, run);
+    const ImportStepEnd end = LinkRow(sides, *classA, *classB, rows, held, units, run);
     if (end != ImportStepEnd::Done) return end;
+    units.RowDone();
     if (!Try([&] { rows.rows->MoveNext(); })) break;
     ++position;
     if (position <= count) progress.SetProgress(position, count);
@@ -181,7 +186,8 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
 }
 
 ImportStepEnd ImportLinks::LinkRow(const ImportLinkSides& sides, runtime::FolderClassFace& classA,
-                                   runtime::FolderClassFace& classB, Rows& rows, HeldSides& held, ImportRun& run) {
+                                   runtime::FolderClassFace& classB, Rows& rows, HeldSides& held,
+                                   ImportRowUnits& units, ImportRun& run) {
   const Variant folderA = n_.FolderByAlias(sides.aliasA);
   if (!folderA.HoldsObject()) return ImportStepEnd::Done;
   const std::optional<std::string> keyA = rows.Value(classA.ConnectKeyField);
@@ -206,14 +212,14 @@ ImportStepEnd ImportLinks::LinkRow(const ImportLinkSides& sides, runtime::Folder
   if (association == nullptr) {
     const std::optional<std::string> value = rows.Value(sides.columnB);
     if (!value || value->empty()) return ImportStepEnd::Done;
-    return PlainLinks(sides, itemB, *value, run);
+    return PlainLinks(sides, itemB, *value, units, run);
   }
-  Associate(*association, classA, classB, itemA, itemB, rows);
+  Associate(*association, classA, classB, itemA, itemB, rows, units);
   return ImportStepEnd::Done;
 }
 
 ImportStepEnd ImportLinks::PlainLinks(const ImportLinkSides& sides, const Variant& itemB, const std::string& value,
-                                      ImportRun& run) {
+                                      ImportRowUnits& units, ImportRun& run) {
   ImportProgress& progress = run.progress;
   std::vector<Variant> items;
   Try([&] { items = n_.FindAllByKeyField(sides.columnB, value, n_.FolderByAlias(sides.aliasA)); });
@@ -222,6 +228,7 @@ ImportStepEnd ImportLinks::PlainLinks(const ImportLinkSides& sides, const Varian
     bool linked = false;
     Try([&] { linked = n_.LinkExists(item, itemB); });
     if (!linked) {
+      units.Begin(item);
       WriteInOneUnit(item, [&] {
         Try([&] { n_.AddLink(item, itemB); });
         progress.DoEvents();
@@ -238,7 +245,8 @@ ImportStepEnd ImportLinks::PlainLinks(const ImportLinkSides& sides, const Varian
 }
 
 void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,
-                            runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows) {
+                            runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows,
+                            ImportRowUnits& units) {
   Variant existing = Variant::Nothing();
   const std::string key = association.ConnectKeyField;
   if (!key.empty()) {
@@ -264,6 +272,7 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
   if (association.AssociatedKeyIsPrimary && !association.Associations.empty()) {
     sides.push_back({&itemB, &itemA, association.Associations[0]});
   }
+  units.Begin(itemA);
   WriteInOneUnit(itemA, [&] { WriteAssociation(itemA, itemB, existing, association, sides); });
 }
 
