@@ -30,8 +30,17 @@ ImportHeldItems::ImportHeldItems(ImportNeighbours& neighbours, const ImportRun& 
 
 Variant ImportHeldItems::Find(const std::string& value, const Variant& folder) {
   if (auto known = byKey_.find(vb::FoldCase(value)); known != byKey_.end() && !known->second.empty()) {
+    Opened& opened = opened_[known->second];
     Variant item = Variant::Nothing();
-    Try([&] { item = n_.ItemByEntryID(known->second); });
+    bool unsaved = true;
+    if (opened.item.HoldsObject()) Try([&] { unsaved = n_.HasUnsavedChanges(opened.item); });
+    if (!unsaved) {
+      item = opened.item;
+    } else {
+      Try([&] { item = n_.ItemByEntryID(known->second); });
+      opened.item = opened.asked ? item : Variant::Nothing();
+      opened.asked = true;
+    }
     std::string held;
     if (item.HoldsObject() && Try([&] { held = n_.FieldText(item, keyField_); }) && held == value) return item;
   }

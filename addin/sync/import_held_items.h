@@ -7,6 +7,11 @@
 // items before its rows went in, it holds exactly the items the run made,
 // no other item made carries the key (in any letter case), and the opened
 // item still carries it. Anything else is searched as before.
+//
+// An item asked for again (a company on each row of its contacts) is kept
+// open from its second asking on and taken up again while it holds
+// nothing unsaved: opened afresh it would read what that object stored
+// last.
 #include <map>
 #include <string>
 
@@ -30,6 +35,12 @@ class ImportHeldItems {
   std::string keyField_;
   // Folded key -> EntryID; empty EntryID: more than one item carries it.
   std::map<std::string, std::string> byKey_;
+  // EntryID -> whether it was asked for before, and the item kept open.
+  struct Opened {
+    bool asked = false;
+    Variant item = Variant::Nothing();
+  };
+  std::map<std::string, Opened> opened_;
 };
 
 }  // namespace qv::sync

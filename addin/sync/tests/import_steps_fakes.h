@@ -209,6 +209,7 @@ class StepNeighbours : public ImportNeighbours {
     return Variant::Nothing();
   }
   Variant ItemByEntryID(const std::string& entryId) override {
+    ++entryIdOpens;
     for (auto& [alias, folder] : folders) {
       for (const StepItemPtr& item : folder->items) {
         if (item->entryId == entryId) return Variant(ObjectPtr(item));
@@ -351,6 +352,8 @@ class StepNeighbours : public ImportNeighbours {
   std::vector<Association> associations;
   std::vector<std::string> filters;
   std::vector<std::string> keySearches;
+  // Items opened by EntryID.
+  int entryIdOpens = 0;
 
  private:
   std::map<StepItem*, StepFolderPtr> pending_;
