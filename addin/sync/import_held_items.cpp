@@ -47,4 +47,32 @@ Variant ImportHeldItems::Find(const std::string& value, const Variant& folder) {
   return n_.FindByKeyField(keyField_, value, folder);
 }
 
+bool ImportMadeAssociations::NoneFor(const Variant& folder, const std::string& valueA, const std::string& valueB) {
+  if (!counted_) {
+    counted_ = true;
+    long count = -1;
+    Try([&] { count = n_.ItemCount(folder); });
+    known_ = count == 0;
+  }
+  return known_ && pairs_.count({vb::FoldCase(valueA), vb::FoldCase(valueB)}) == 0;
+}
+
+void ImportMadeAssociations::Made(const Variant& association, const std::string& keyFieldA,
+                                  const std::string& keyFieldB) {
+  if (!known_) return;
+  // A making that answers none may still have left an item, and one whose
+  // keys cannot be read could be found by any search: the rest of the
+  // entry searches.
+  std::string a;
+  std::string b;
+  if (!association.HoldsObject() || !Try([&] {
+        a = n_.FieldText(association, keyFieldA);
+        b = n_.FieldText(association, keyFieldB);
+      })) {
+    known_ = false;
+    return;
+  }
+  pairs_.emplace(vb::FoldCase(a), vb::FoldCase(b));
+}
+
 }  // namespace qv::sync

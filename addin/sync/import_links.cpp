@@ -82,10 +82,12 @@ struct ImportLinks::Rows {
   }
 };
 
-// The items the run made on the two sides, found again by their keys.
+// The items the run made on the two sides, found again by their keys, and
+// the association items the entry made.
 struct ImportLinks::HeldSides {
   ImportHeldItems a;
   ImportHeldItems b;
+  ImportMadeAssociations associations;
 };
 
 ImportLinkSides LinkSidesOf(const std::vector<ImportLink>& links, std::size_t index, std::size_t associations) {
@@ -162,7 +164,7 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
     if (side->Associations.empty()) side->ConnectKeyField = FolderKey(side->FolderAlias());
   }
   HeldSides held{ImportHeldItems(n_, run, sides.aliasA, classA->ConnectKeyField),
-                 ImportHeldItems(n_, run, sides.aliasB, classB->ConnectKeyField)};
+                 ImportHeldItems(n_, run, sides.aliasB, classB->ConnectKeyField), ImportMadeAssociations(n_)};
   ImportProgress& progress = run.progress;
   // Several rows' saves land in one unit, committed however the rows end.
   ImportRowUnits units;
@@ -214,7 +216,7 @@ ImportStepEnd ImportLinks::LinkRow(const ImportLinkSides& sides, runtime::Folder
     if (!value || value->empty()) return ImportStepEnd::Done;
     return PlainLinks(sides, itemB, *value, units, run);
   }
-  Associate(*association, classA, classB, itemA, itemB, rows, units);
+  Associate(*association, classA, classB, itemA, itemB, rows, held, units);
   return ImportStepEnd::Done;
 }
 
@@ -246,8 +248,9 @@ ImportStepEnd ImportLinks::PlainLinks(const ImportLinkSides& sides, const Varian
 
 void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,
                             runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows,
-                            ImportRowUnits& units) {
+                            HeldSides& held, ImportRowUnits& units) {
   Variant existing = Variant::Nothing();
+  bool filtered = false;
   const std::string key = association.ConnectKeyField;
   if (!key.empty()) {
     Variant folder = Variant::Nothing();
@@ -258,11 +261,21 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
     } else if (FilterableColumnName(classA.ConnectKeyField) && FilterableColumnName(classB.ConnectKeyField)) {
       // The two items' own key values, each quoted: a value from the
       // database cannot change what the filter asks.
-      const std::string filter = "[" + classA.ConnectKeyField + "] = " +
-                                 QuoteFilterValue(n_.FieldText(itemA, classA.ConnectKeyField)) + " And [" +
-                                 classB.ConnectKeyField + "] = " +
-                                 QuoteFilterValue(n_.FieldText(itemB, classB.ConnectKeyField));
-      Try([&] { existing = n_.FindFirst(folder, filter); });
+      const std::string valueA = n_.FieldText(itemA, classA.ConnectKeyField);
+      const std::string valueB = n_.FieldText(itemB, classB.ConnectKeyField);
+      filtered = true;
+      // A search whose answer the entry knows is left out, but for the
+      // first row of each unit: that one runs outside any transaction, and
+      // only a name the store is asked for there lets it keep again the
+      // names the unit before added (left out there too, every later
+      // name lookup of the entry was a statement: the step took a fifth
+      // more instructions).
+      const bool none = held.associations.NoneFor(folder, valueA, valueB);
+      if (!none || units.AtFirstRow()) {
+        const std::string filter = "[" + classA.ConnectKeyField + "] = " + QuoteFilterValue(valueA) + " And [" +
+                                   classB.ConnectKeyField + "] = " + QuoteFilterValue(valueB);
+        Try([&] { existing = n_.FindFirst(folder, filter); });
+      }
     }
   }
   std::vector<PrimarySide> sides;
@@ -273,11 +286,13 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
     sides.push_back({&itemB, &itemA, association.Associations[0]});
   }
   units.Begin(itemA);
-  WriteInOneUnit(itemA, [&] { WriteAssociation(itemA, itemB, existing, association, sides); });
+  Variant made = Variant::Nothing();
+  WriteInOneUnit(itemA, [&] { made = WriteAssociation(itemA, itemB, existing, association, sides); });
+  if (filtered) held.associations.Made(made, classA.ConnectKeyField, classB.ConnectKeyField);
 }
 
-void ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
-                                   runtime::FolderClassFace& association, std::vector<PrimarySide>& sides) {
+Variant ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
+                                      runtime::FolderClassFace& association, std::vector<PrimarySide>& sides) {
   // Keys written before the association is made ride on the saves it
   // makes of its two items, instead of a save of their own after it.
   for (PrimarySide& side : sides) {
@@ -285,7 +300,8 @@ void ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB, c
     side.first = !n_.EntryID(*side.primary).empty() && PrimaryKeysFirst(association, *side.into, side.alias);
     if (side.first) side.written = WritePrimaryKeys(*side.into, *side.primary, side.alias);
   }
-  Try([&] { n_.CreateAssociationItem(itemA, itemB, existing); });
+  Variant made = Variant::Nothing();
+  Try([&] { made = n_.CreateAssociationItem(itemA, itemB, existing); });
   for (PrimarySide& side : sides) {
     if (side.first) {
       bool unsaved = true;
@@ -295,6 +311,7 @@ void ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB, c
       Try([&] { n_.Save(*side.into); });
     }
   }
+  return made;
 }
 
 bool ImportLinks::PrimaryKeysFirst(runtime::FolderClassFace& association, const Variant& into,

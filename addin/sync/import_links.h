@@ -64,11 +64,12 @@ class ImportLinks : public ImportLinksStep {
                            ImportRowUnits& units, ImportRun& run);
   void Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,
                  runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows,
-                 ImportRowUnits& units);
+                 HeldSides& held, ImportRowUnits& units);
   // The association's writes: the keys written first, the association
   // item, the keys written after it, and the saves of its two items.
-  void WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
-                        runtime::FolderClassFace& association, std::vector<PrimarySide>& sides);
+  // Answers the association item the making answered.
+  Variant WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
+                           runtime::FolderClassFace& association, std::vector<PrimarySide>& sides);
   bool WritePrimaryKeys(const Variant& into, const Variant& primary, const std::string& alias);
   // Whether an item's primary keys may be written before its association
   // is made, leaving what the making writes as it would be.

@@ -8,21 +8,19 @@ namespace qv::sync {
 void ImportRowUnits::Begin(const Variant& itemOrFolder) {
   if (unit_ || rowsPerUnit_ <= 1) return;
   Try([&] { unit_ = outlook::UnitOfWorkFor(itemOrFolder); });
-  rows_ = 0;
 }
 
 void ImportRowUnits::RowDone() {
-  if (!unit_) return;
   if (++rows_ >= rowsPerUnit_) Commit();
 }
 
 void ImportRowUnits::Commit() {
+  rows_ = 0;
   if (!unit_) return;
   // A commit that fails undoes the unit's rows; the step goes on as it
   // would after a row whose saves failed.
   Try([&] { unit_->Commit(); });
   unit_.reset();
-  rows_ = 0;
 }
 
 }  // namespace qv::sync

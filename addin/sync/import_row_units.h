@@ -37,8 +37,9 @@ class ImportRowUnits {
   // the end of the rows).
   void Commit();
 
-  // Whether a unit is open (for the tests).
-  bool Open() const { return unit_ != nullptr; }
+  // Whether the next row is the first of a unit: no row went in since the
+  // last commit (counted also where no unit could be opened).
+  bool AtFirstRow() const { return rows_ == 0; }
 
  private:
   std::size_t rowsPerUnit_;
