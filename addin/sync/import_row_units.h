@@ -33,8 +33,8 @@ class ImportRowUnits {
   void Begin(const Variant& itemOrFolder);
   // After a row: the unit is committed once it holds its rows.
   void RowDone();
-  // Ends the open unit, committed (before a question to the person, and at
-  // the end of the rows).
+  // Ends the open unit, committed. A caller that asks the person something
+  // commits first: no unit stays open around a question.
   void Commit();
 
   // Whether the next row is the first of a unit: no row went in since the
