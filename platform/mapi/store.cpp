@@ -325,7 +325,10 @@ void Store::CloseUnit(std::size_t mark, bool kept) {
   if (kept) {
     // Held for the level outside, which may still be undone; once the
     // outermost unit has committed they are the store's.
-    if (units_ == 0) undos_.clear();
+    if (units_ == 0) {
+      undos_.clear();
+      SettleNamesInDoubt();
+    }
     return;
   }
   while (undos_.size() > mark) {
@@ -333,6 +336,9 @@ void Store::CloseUnit(std::size_t mark, bool kept) {
     undos_.pop_back();
     undo();
   }
+  // The names the undone transaction added are gone with it, their ids free
+  // for the next names.
+  if (units_ == 0 && !db_->InTransaction()) namesInDoubt_.clear();
 }
 
 void Store::Build(StoreKind kind, StoreOptions o, bool tablesMade) {
@@ -1471,6 +1477,24 @@ std::optional<NamedProp> Store::NameFromTag(PropTag tag) const {
   else n.name = static_cast<std::uint32_t>(st.Int(1));
   if (!NameInDoubt(id - 0x8000 + 1)) namesById_.emplace(id, n);
   return n;
+}
+
+void Store::SettleNamesInDoubt() {
+  // Under a transaction the unit did not open, nothing has landed yet.
+  if (db_->InTransaction() || namesInDoubt_.empty()) return;
+  // Read back rather than kept from the adding: a save undone alone inside
+  // the unit (its savepoint) takes its names with it unseen, and the next
+  // name added may have got the same id.
+  std::vector<std::int64_t> rows(namesInDoubt_.begin(), namesInDoubt_.end());
+  namesInDoubt_.clear();
+  std::string key;
+  for (const std::int64_t row : rows) {
+    if (row > 0x7FFE) continue;  // refused when it was added
+    const auto name = NameFromTag(MakeTag(static_cast<std::uint16_t>(0x8000 + row - 1), PT_UNSPECIFIED));
+    if (!name) continue;
+    NamedCacheKey(*name, key);
+    namedIds_.emplace(key, static_cast<std::uint16_t>(0x8000 + row - 1));
+  }
 }
 
 bool Store::NameInDoubt(std::int64_t row) const {
