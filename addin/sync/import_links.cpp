@@ -264,14 +264,9 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
       const std::string valueA = n_.FieldText(itemA, classA.ConnectKeyField);
       const std::string valueB = n_.FieldText(itemB, classB.ConnectKeyField);
       filtered = true;
-      // A search whose answer the entry knows is left out, but for the
-      // first row of each unit: that one runs outside any transaction, and
-      // only a name the store is asked for there lets it keep again the
-      // names the unit before added (left out there too, every later
-      // name lookup of the entry was a statement: the step took a fifth
-      // more instructions).
+      // A search whose answer the entry knows is left out.
       const bool none = held.associations.NoneFor(folder, valueA, valueB);
-      if (!none || units.AtFirstRow()) {
+      if (!none) {
         const std::string filter = "[" + classA.ConnectKeyField + "] = " + QuoteFilterValue(valueA) + " And [" +
                                    classB.ConnectKeyField + "] = " + QuoteFilterValue(valueB);
         Try([&] { existing = n_.FindFirst(folder, filter); });

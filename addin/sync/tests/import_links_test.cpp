@@ -319,8 +319,8 @@ TEST_F(ImportLinksTest, ATableThatCannotBeReadIsPassedOverAndCancelEndsTheStep) 
 // Into an association folder that held nothing, a row's search for an
 // association of its pair is left out where only the items the entry made
 // could answer and none of them carries the pair; a pair that comes again
-// finds the item made for it. The first row of each unit of rows still
-// searches, and a folder that held an item is searched on every row.
+// finds the item made for it, in the same unit of rows or a later one; a
+// folder that held an item is searched on every row.
 struct KnownPairsCase {
   const char* name;
   bool folderHeldAnItem;
@@ -383,11 +383,23 @@ constexpr int kKnownPairsPerUnit = static_cast<int>(ImportRowUnits::kRowsPerUnit
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportLinksKnownPairsTest,
     ::testing::Values(
-        KnownPairsCase{"DistinctPairs", false, {{"K1", "C1"}, {"K2", "C1"}, {"K1", "C2"}}, {1}, {0, 0, 0}},
-        KnownPairsCase{"APairAgain", false, {{"K1", "C1"}, {"K2", "C1"}, {"K1", "C1"}}, {1, 3}, {0, 0, 1}},
+        KnownPairsCase{"DistinctPairs", false, {{"K1", "C1"}, {"K2", "C1"}, {"K1", "C2"}}, {}, {0, 0, 0}},
+        KnownPairsCase{"APairAgain", false, {{"K1", "C1"}, {"K2", "C1"}, {"K1", "C1"}}, {3}, {0, 0, 1}},
         KnownPairsCase{"FolderHeldAnItem", true, {{"K1", "C1"}, {"K2", "C1"}, {"K1", "C1"}}, {1, 2, 3}, {0, 0, 1}},
-        KnownPairsCase{"ASecondUnit", false, KnownPairsDistinct(kKnownPairsPerUnit + 2), {1, kKnownPairsPerUnit + 1},
-                       std::vector<int>(static_cast<std::size_t>(kKnownPairsPerUnit + 2), 0)}),
+        KnownPairsCase{"ASecondUnit", false, KnownPairsDistinct(kKnownPairsPerUnit + 2), {},
+                       std::vector<int>(static_cast<std::size_t>(kKnownPairsPerUnit + 2), 0)},
+        KnownPairsCase{"APairAgainInTheNextUnit", false,
+                       [] {
+                         auto pairs = KnownPairsDistinct(kKnownPairsPerUnit + 1);
+                         pairs.push_back(pairs.front());
+                         return pairs;
+                       }(),
+                       {kKnownPairsPerUnit + 2},
+                       [] {
+                         std::vector<int> of(static_cast<std::size_t>(kKnownPairsPerUnit + 2), 0);
+                         of.back() = 1;
+                         return of;
+                       }()}),
     [](const ::testing::TestParamInfo<KnownPairsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
