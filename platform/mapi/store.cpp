@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/automation/try.h"
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
@@ -1487,13 +1488,16 @@ void Store::SettleNamesInDoubt() {
   // name added may have got the same id.
   std::vector<std::int64_t> rows(namesInDoubt_.begin(), namesInDoubt_.end());
   namesInDoubt_.clear();
+  // The commit has landed: a read that fails here only leaves the name to
+  // be read at its next lookup.
   std::string key;
   for (const std::int64_t row : rows) {
     if (row > 0x7FFE) continue;  // refused when it was added
-    const auto name = NameFromTag(MakeTag(static_cast<std::uint16_t>(0x8000 + row - 1), PT_UNSPECIFIED));
-    if (!name) continue;
+    const auto id = static_cast<std::uint16_t>(0x8000 + row - 1);
+    std::optional<NamedProp> name;
+    if (!Try([&] { name = NameFromTag(MakeTag(id, PT_UNSPECIFIED)); }) || !name) continue;
     NamedCacheKey(*name, key);
-    namedIds_.emplace(key, static_cast<std::uint16_t>(0x8000 + row - 1));
+    namedIds_.emplace(key, id);
   }
 }
 
