@@ -37,10 +37,6 @@ class ImportRowUnits {
   // commits first: no unit stays open around a question.
   void Commit();
 
-  // Whether the next row is the first of a unit: no row went in since the
-  // last commit (counted also where no unit could be opened).
-  bool AtFirstRow() const { return rows_ == 0; }
-
  private:
   std::size_t rowsPerUnit_;
   std::size_t rows_ = 0;
