@@ -242,8 +242,11 @@ void AssociationItemCreation::FillAssociation(Call& c) {
   Try([&] {
     if (n_.entryIds.SafeEntryID(c.b).empty()) CallMember(c.b, "Save");
   });
-  Try([&] { n_.linking.AddLink(r, c.a); });
-  Try([&] { n_.linking.AddLink(r, c.b); });
+  {
+    LinkRecords::WritesHeld once(n_.records, r);
+    Try([&] { n_.linking.AddLink(r, c.a); });
+    Try([&] { n_.linking.AddLink(r, c.b); });
+  }
   auto write = [&](const char* name, const std::function<Variant()>& value) {
     Try([&] { n_.fields.WriteUserProperty(r, name, value(), modQVL::olText); });
   };
@@ -403,11 +406,17 @@ void AssociationItemCreation::WritePrimaryKey(Call& c) {
 void AssociationItemCreation::CrossLinkContacts(Call& c) {
   if (!c.save) return;
   if (!Holds([&] { return IsContactItem(c.a) && IsContactItem(c.b); })) return;
-  Try([&] { n_.linking.AddLink(c.b, c.a); });
-  Try([&] { n_.records.AddLinkByID(c.b, n_.entryIds.SafeEntryID(c.result)); });
+  {
+    LinkRecords::WritesHeld once(n_.records, c.b);
+    Try([&] { n_.linking.AddLink(c.b, c.a); });
+    Try([&] { n_.records.AddLinkByID(c.b, n_.entryIds.SafeEntryID(c.result)); });
+  }
   Try([&] { n_.linkFields.UpdateQvLinks(c.b, false, true); });
-  Try([&] { n_.linking.AddLink(c.a, c.b); });
-  Try([&] { n_.records.AddLinkByID(c.a, n_.entryIds.SafeEntryID(c.result)); });
+  {
+    LinkRecords::WritesHeld once(n_.records, c.a);
+    Try([&] { n_.linking.AddLink(c.a, c.b); });
+    Try([&] { n_.records.AddLinkByID(c.a, n_.entryIds.SafeEntryID(c.result)); });
+  }
   Try([&] { c.request.wrapper = WrapperOf(c.a); });
   if (!c.request.wrapper.HoldsObject()) Try([&] { n_.linkFields.UpdateQvLinks(c.a, false, true); });
 }

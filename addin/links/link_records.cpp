@@ -42,20 +42,42 @@ void KeepByText(std::unordered_map<std::string, Value>& kept, std::size_t& bytes
   if (kept.insert_or_assign(std::move(text), std::move(value)).second) bytes += size;
 }
 
-// "qvRS" written as the recordset's XML; the text written, or nothing when
-// the recordset cannot be read back as text ("qvRS" is then left as it is
-// rather than emptied).
-std::optional<std::string> WriteLinksText(runtime::ItemFields& fields, const Variant& item,
-                                          ado::Recordset& recordset) {
+}  // namespace
+
+LinkRecords::WritesHeld::WritesHeld(LinkRecords& records, const Variant& item) : records_(records) {
+  if (records_.held_ || !item.HoldsObject()) return;
+  records_.held_.emplace();
+  records_.held_->item = item;
+  holds_ = true;
+}
+
+LinkRecords::WritesHeld::~WritesHeld() {
+  if (!holds_) return;
+  HeldTexts held = std::move(*records_.held_);
+  records_.held_.reset();
+  // In the order the additions wrote them; a list is not written past a
+  // recordset that could not be.
+  Try([&] {
+    if (held.records) records_.n_.fields.WriteUserProperty(held.item, kLinksRecordsetField, Variant(*held.records));
+    if (held.list) records_.n_.fields.WriteUserProperty(held.item, kLinkListField, Variant(*held.list));
+  });
+}
+
+std::optional<std::string> LinkRecords::WriteLinksText(const Variant& item, ado::Recordset& recordset) {
   std::string text;
   if (!Try([&] { text = LinkRecordsetText(recordset); })) return std::nullopt;
-  fields.WriteUserProperty(item, kLinksRecordsetField, Variant(text));
+  if (Holds(item)) held_->records = text;
+  else n_.fields.WriteUserProperty(item, kLinksRecordsetField, Variant(text));
   return text;
 }
 
-}  // namespace
+std::string LinkRecords::LinkListText(const Variant& item) {
+  if (Holds(item) && held_->list) return *held_->list;
+  return n_.fields.FormFieldValue(item, kLinkListField).Text();
+}
 
 std::string LinkRecords::StoredLinksText(const Variant& item) {
+  if (Holds(item) && held_->records) return *held_->records;
   std::string text;
   if (item.HoldsObject()) Try([&] { text = n_.fields.FormFieldValue(item, kLinksRecordsetField, false).Text(); });
   return text;
@@ -108,7 +130,7 @@ void LinkRecords::KeepSummary(std::string text, const StoredLinksSummary& summar
 std::vector<std::string> LinkRecords::LinkedEntryIDs(const Variant& item) { return SummaryOf(item).ids; }
 
 void LinkRecords::SaveLinksRecordset(const Variant& item, ado::Recordset& recordset) {
-  WriteLinksText(n_.fields, item, recordset);
+  WriteLinksText(item, recordset);
 }
 
 Variant LinkRecords::GetLinkedItemByID(ado::Recordset& recordset, const std::string& entryId) {
@@ -134,7 +156,7 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
     recordset.Update();
   });
   if (!added) return LinkUpdate::Unchanged;
-  if (const std::optional<std::string> written = WriteLinksText(n_.fields, item, recordset)) {
+  if (const std::optional<std::string> written = WriteLinksText(item, recordset)) {
     const std::string& text = *written;
     if (keyRun_.Active() && !text.empty() && text.size() <= kLinkRecordsetMaxText) {
       KeepByText(written_, writtenBytes_, text, read.recordset);
@@ -148,9 +170,10 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
   Try([&] {
     const std::string key = LinkedSearchKey(entryId);
     if (key.empty()) return;
-    const std::string list = n_.fields.FormFieldValue(item, kLinkListField).Text();
+    const std::string list = LinkListText(item);
     if (LinkListHolds(list, key)) return;
-    n_.fields.WriteUserProperty(item, kLinkListField, Variant(list + key + ";"));
+    if (Holds(item)) held_->list = list + key + ";";
+    else n_.fields.WriteUserProperty(item, kLinkListField, Variant(list + key + ";"));
   });
   return LinkUpdate::Changed;
 }

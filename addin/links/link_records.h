@@ -13,6 +13,7 @@
 // be recovered. Nothing here saves the item; none of it raises.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -118,6 +119,24 @@ class LinkRecords {
   // The same asked as a test (no link returned, no link name).
   bool LinkExistsByID(const Variant& item, const Variant& linked);
 
+  // While one lives, the additions to `item` (AddLinkByID) keep its new
+  // "qvRS" and "qvLinks" and write them once, when it ends, instead of once
+  // each: an association joins two items to the one item, and each of them
+  // gains two links before its save. What the item's links are read as in
+  // between (StoredLinksText, the list an addition extends) is what is held.
+  // One item at a time: another made while one lives holds nothing.
+  class WritesHeld {
+   public:
+    WritesHeld(LinkRecords& records, const Variant& item);
+    ~WritesHeld();
+    WritesHeld(const WritesHeld&) = delete;
+    WritesHeld& operator=(const WritesHeld&) = delete;
+
+   private:
+    LinkRecords& records_;
+    bool holds_ = false;
+  };
+
   // The search key of the item of the EntryID (in the root folder's
   // store); empty when it cannot be opened. During a run of links the key
   // of an item opened once is kept (linked_key_run.h).
@@ -152,8 +171,22 @@ class LinkRecords {
   // written); else read from the text.
   LinkRecordsetRead RecordsetOfText(const std::string& text);
 
+  // The texts an addition wrote, while WritesHeld holds them back.
+  struct HeldTexts {
+    Variant item;
+    std::optional<std::string> records;
+    std::optional<std::string> list;
+  };
+  bool Holds(const Variant& item) const { return held_ && held_->item.AsObject() == item.AsObject(); }
+  // "qvRS" written, or held; the text, or nothing when the recordset cannot
+  // be read back as text ("qvRS" is then left as it is rather than emptied).
+  std::optional<std::string> WriteLinksText(const Variant& item, ado::Recordset& recordset);
+  // "qvLinks" as stored, or as held.
+  std::string LinkListText(const Variant& item);
+
   LinkRecordNeighbours n_;
   LinkedKeyRun keyRun_;
+  std::optional<HeldTexts> held_;
   std::unordered_map<std::string, StoredLinksSummary> summaries_;
   std::size_t summaryBytes_ = 0;
   // By the text each was written as; taken out when used, so no two

@@ -143,13 +143,13 @@ void SessionImportStepServices::AddLink(const Variant& item, const Variant& link
   links::ClientAddLink(p_.linking, p_.records, p_.state, item, linked);
 }
 
-void SessionImportStepServices::CreateAssociationItem(const Variant& itemA, const Variant& itemB,
-                                                      const Variant& association) {
+Variant SessionImportStepServices::CreateAssociationItem(const Variant& itemA, const Variant& itemB,
+                                                         const Variant& association) {
   inspectors::AssociationItemRequest request;
   request.associating = itemA;
   request.associated = itemB;
   request.existing = association.HoldsObject() ? association : Variant::Nothing();
-  p_.associations.CreateAssociationItem(request);
+  return p_.associations.CreateAssociationItem(request);
 }
 
 }  // namespace qv::session

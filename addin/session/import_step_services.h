@@ -94,7 +94,7 @@ class SessionImportStepServices : public sync::ImportNeighbours {
   void WriteKeyFields(const Variant& item, const Variant& parent) override {
     p_.keyFieldWriter.WriteKeyFields(item, parent);
   }
-  void CreateAssociationItem(const Variant& itemA, const Variant& itemB, const Variant& association) override;
+  Variant CreateAssociationItem(const Variant& itemA, const Variant& itemB, const Variant& association) override;
   void BeginLinkRun() override {
     p_.records.KeyRun().Begin();
     p_.fields.FieldRun().Begin();

@@ -30,12 +30,49 @@ ImportHeldItems::ImportHeldItems(ImportNeighbours& neighbours, const ImportRun& 
 
 Variant ImportHeldItems::Find(const std::string& value, const Variant& folder) {
   if (auto known = byKey_.find(vb::FoldCase(value)); known != byKey_.end() && !known->second.empty()) {
+    Opened& opened = opened_[known->second];
     Variant item = Variant::Nothing();
-    Try([&] { item = n_.ItemByEntryID(known->second); });
+    bool unsaved = true;
+    if (opened.item.HoldsObject()) Try([&] { unsaved = n_.HasUnsavedChanges(opened.item); });
+    if (!unsaved) {
+      item = opened.item;
+    } else {
+      Try([&] { item = n_.ItemByEntryID(known->second); });
+      opened.item = opened.asked ? item : Variant::Nothing();
+      opened.asked = true;
+    }
     std::string held;
     if (item.HoldsObject() && Try([&] { held = n_.FieldText(item, keyField_); }) && held == value) return item;
   }
   return n_.FindByKeyField(keyField_, value, folder);
+}
+
+bool ImportMadeAssociations::NoneFor(const Variant& folder, const std::string& valueA, const std::string& valueB) {
+  if (!counted_) {
+    counted_ = true;
+    long count = -1;
+    Try([&] { count = n_.ItemCount(folder); });
+    known_ = count == 0;
+  }
+  return known_ && pairs_.count({vb::FoldCase(valueA), vb::FoldCase(valueB)}) == 0;
+}
+
+void ImportMadeAssociations::Made(const Variant& association, const std::string& keyFieldA,
+                                  const std::string& keyFieldB) {
+  if (!known_) return;
+  // A making that answers none may still have left an item, and one whose
+  // keys cannot be read could be found by any search: the rest of the
+  // entry searches.
+  std::string a;
+  std::string b;
+  if (!association.HoldsObject() || !Try([&] {
+        a = n_.FieldText(association, keyFieldA);
+        b = n_.FieldText(association, keyFieldB);
+      })) {
+    known_ = false;
+    return;
+  }
+  pairs_.emplace(vb::FoldCase(a), vb::FoldCase(b));
 }
 
 }  // namespace qv::sync

@@ -36,8 +36,10 @@ std::string LinksStatus(const std::string& lead, const std::string& a, const std
 // in one commit of the store, one sync of its log, instead of one each. A
 // save that fails is undone alone, as without the unit, and the unit is
 // committed however the writes end, so the store keeps every save that went
-// through, as the plain saves would. The lookups before the writes stay
-// outside it: inside a transaction the store keeps none of its answers.
+// through, as the plain saves would. Inside the unit of several rows
+// (ImportRowUnits) it joins that one; the first row of each such unit
+// still looks its items up outside any (inside a transaction the store
+// keeps none of its answers).
 template <class Writes>
 void WriteInOneUnit(const Variant& item, Writes&& writes) {
   std::unique_ptr<mapi::UnitOfWork> unit;
@@ -80,10 +82,12 @@ struct ImportLinks::Rows {
   }
 };
 
-// The items the run made on the two sides, found again by their keys.
+// The items the run made on the two sides, found again by their keys, and
+// the association items the entry made.
 struct ImportLinks::HeldSides {
   ImportHeldItems a;
   ImportHeldItems b;
+  ImportMadeAssociations associations;
 };
 
 ImportLinkSides LinkSidesOf(const std::vector<ImportLink>& links, std::size_t index, std::size_t associations) {
@@ -160,16 +164,19 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
     if (side->Associations.empty()) side->ConnectKeyField = FolderKey(side->FolderAlias());
   }
   HeldSides held{ImportHeldItems(n_, run, sides.aliasA, classA->ConnectKeyField),
-                 ImportHeldItems(n_, run, sides.aliasB, classB->ConnectKeyField)};
+                 ImportHeldItems(n_, run, sides.aliasB, classB->ConnectKeyField), ImportMadeAssociations(n_)};
   ImportProgress& progress = run.progress;
+  // Several rows' saves land in one unit, committed however the rows end.
+  ImportRowUnits units;
   long position = 0;
   // The bar takes no maximum below its minimum: an empty table leaves it.
   if (count > 0) progress.SetProgress(position, count);
   progress.SetStatus(LinksStatus("Creating Associations/Links for", sides.aliasA, sides.aliasB, position, count));
   progress.DoEvents();
   while (!rows.rows->Eof()) {
-    const ImportStepEnd end = LinkRow(sides, *classA, *classB, rows, held, run);
+    const ImportStepEnd end = LinkRow(sides, *classA, *classB, rows, held, units, run);
     if (end != ImportStepEnd::Done) return end;
+    units.RowDone();
     if (!Try([&] { rows.rows->MoveNext(); })) break;
     ++position;
     if (position <= count) progress.SetProgress(position, count);
@@ -181,7 +188,8 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
 }
 
 ImportStepEnd ImportLinks::LinkRow(const ImportLinkSides& sides, runtime::FolderClassFace& classA,
-                                   runtime::FolderClassFace& classB, Rows& rows, HeldSides& held, ImportRun& run) {
+                                   runtime::FolderClassFace& classB, Rows& rows, HeldSides& held,
+                                   ImportRowUnits& units, ImportRun& run) {
   const Variant folderA = n_.FolderByAlias(sides.aliasA);
   if (!folderA.HoldsObject()) return ImportStepEnd::Done;
   const std::optional<std::string> keyA = rows.Value(classA.ConnectKeyField);
@@ -206,14 +214,14 @@ ImportStepEnd ImportLinks::LinkRow(const ImportLinkSides& sides, runtime::Folder
   if (association == nullptr) {
     const std::optional<std::string> value = rows.Value(sides.columnB);
     if (!value || value->empty()) return ImportStepEnd::Done;
-    return PlainLinks(sides, itemB, *value, run);
+    return PlainLinks(sides, itemB, *value, units, run);
   }
-  Associate(*association, classA, classB, itemA, itemB, rows);
+  Associate(*association, classA, classB, itemA, itemB, rows, held, units);
   return ImportStepEnd::Done;
 }
 
 ImportStepEnd ImportLinks::PlainLinks(const ImportLinkSides& sides, const Variant& itemB, const std::string& value,
-                                      ImportRun& run) {
+                                      ImportRowUnits& units, ImportRun& run) {
   ImportProgress& progress = run.progress;
   std::vector<Variant> items;
   Try([&] { items = n_.FindAllByKeyField(sides.columnB, value, n_.FolderByAlias(sides.aliasA)); });
@@ -222,6 +230,7 @@ ImportStepEnd ImportLinks::PlainLinks(const ImportLinkSides& sides, const Varian
     bool linked = false;
     Try([&] { linked = n_.LinkExists(item, itemB); });
     if (!linked) {
+      units.Begin(item);
       WriteInOneUnit(item, [&] {
         Try([&] { n_.AddLink(item, itemB); });
         progress.DoEvents();
@@ -238,8 +247,10 @@ ImportStepEnd ImportLinks::PlainLinks(const ImportLinkSides& sides, const Varian
 }
 
 void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,
-                            runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows) {
+                            runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows,
+                            HeldSides& held, ImportRowUnits& units) {
   Variant existing = Variant::Nothing();
+  bool filtered = false;
   const std::string key = association.ConnectKeyField;
   if (!key.empty()) {
     Variant folder = Variant::Nothing();
@@ -250,11 +261,16 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
     } else if (FilterableColumnName(classA.ConnectKeyField) && FilterableColumnName(classB.ConnectKeyField)) {
       // The two items' own key values, each quoted: a value from the
       // database cannot change what the filter asks.
-      const std::string filter = "[" + classA.ConnectKeyField + "] = " +
-                                 QuoteFilterValue(n_.FieldText(itemA, classA.ConnectKeyField)) + " And [" +
-                                 classB.ConnectKeyField + "] = " +
-                                 QuoteFilterValue(n_.FieldText(itemB, classB.ConnectKeyField));
-      Try([&] { existing = n_.FindFirst(folder, filter); });
+      const std::string valueA = n_.FieldText(itemA, classA.ConnectKeyField);
+      const std::string valueB = n_.FieldText(itemB, classB.ConnectKeyField);
+      filtered = true;
+      // A search whose answer the entry knows is left out.
+      const bool none = held.associations.NoneFor(folder, valueA, valueB);
+      if (!none) {
+        const std::string filter = "[" + classA.ConnectKeyField + "] = " + QuoteFilterValue(valueA) + " And [" +
+                                   classB.ConnectKeyField + "] = " + QuoteFilterValue(valueB);
+        Try([&] { existing = n_.FindFirst(folder, filter); });
+      }
     }
   }
   std::vector<PrimarySide> sides;
@@ -264,11 +280,14 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
   if (association.AssociatedKeyIsPrimary && !association.Associations.empty()) {
     sides.push_back({&itemB, &itemA, association.Associations[0]});
   }
-  WriteInOneUnit(itemA, [&] { WriteAssociation(itemA, itemB, existing, association, sides); });
+  units.Begin(itemA);
+  Variant made = Variant::Nothing();
+  WriteInOneUnit(itemA, [&] { made = WriteAssociation(itemA, itemB, existing, association, sides); });
+  if (filtered) held.associations.Made(made, classA.ConnectKeyField, classB.ConnectKeyField);
 }
 
-void ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
-                                   runtime::FolderClassFace& association, std::vector<PrimarySide>& sides) {
+Variant ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
+                                      runtime::FolderClassFace& association, std::vector<PrimarySide>& sides) {
   // Keys written before the association is made ride on the saves it
   // makes of its two items, instead of a save of their own after it.
   for (PrimarySide& side : sides) {
@@ -276,7 +295,8 @@ void ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB, c
     side.first = !n_.EntryID(*side.primary).empty() && PrimaryKeysFirst(association, *side.into, side.alias);
     if (side.first) side.written = WritePrimaryKeys(*side.into, *side.primary, side.alias);
   }
-  Try([&] { n_.CreateAssociationItem(itemA, itemB, existing); });
+  Variant made = Variant::Nothing();
+  Try([&] { made = n_.CreateAssociationItem(itemA, itemB, existing); });
   for (PrimarySide& side : sides) {
     if (side.first) {
       bool unsaved = true;
@@ -286,6 +306,7 @@ void ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB, c
       Try([&] { n_.Save(*side.into); });
     }
   }
+  return made;
 }
 
 bool ImportLinks::PrimaryKeysFirst(runtime::FolderClassFace& association, const Variant& into,

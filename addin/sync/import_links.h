@@ -10,6 +10,7 @@
 #include "addin/runtime/folder_class_face.h"
 #include "addin/sync/access_import_steps.h"
 #include "addin/sync/import_neighbours.h"
+#include "addin/sync/import_row_units.h"
 
 namespace qv::sync {
 
@@ -57,15 +58,18 @@ class ImportLinks : public ImportLinksStep {
   };
   ImportStepEnd LinkEntry(const ImportLinkSides& sides, ImportRun& run);
   ImportStepEnd LinkRow(const ImportLinkSides& sides, runtime::FolderClassFace& classA,
-                        runtime::FolderClassFace& classB, Rows& rows, HeldSides& held, ImportRun& run);
+                        runtime::FolderClassFace& classB, Rows& rows, HeldSides& held, ImportRowUnits& units,
+                        ImportRun& run);
   ImportStepEnd PlainLinks(const ImportLinkSides& sides, const Variant& itemB, const std::string& value,
-                           ImportRun& run);
+                           ImportRowUnits& units, ImportRun& run);
   void Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,
-                 runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows);
+                 runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows,
+                 HeldSides& held, ImportRowUnits& units);
   // The association's writes: the keys written first, the association
   // item, the keys written after it, and the saves of its two items.
-  void WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
-                        runtime::FolderClassFace& association, std::vector<PrimarySide>& sides);
+  // Answers the association item the making answered.
+  Variant WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
+                           runtime::FolderClassFace& association, std::vector<PrimarySide>& sides);
   bool WritePrimaryKeys(const Variant& into, const Variant& primary, const std::string& alias);
   // Whether an item's primary keys may be written before its association
   // is made, leaving what the making writes as it would be.

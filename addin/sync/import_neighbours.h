@@ -82,8 +82,9 @@ class ImportNeighbours {
   virtual void AddLink(const Variant& item, const Variant& linked) = 0;
   virtual void WriteKeyFields(const Variant& item, const Variant& parent) = 0;
   // CreateAssociationItem(a, b, association item or Nothing), saved,
-  // updating one that exists, its key field written.
-  virtual void CreateAssociationItem(const Variant& itemA, const Variant& itemB, const Variant& association) = 0;
+  // updating one that exists, its key field written. Answers the
+  // association item made or updated (Nothing when none).
+  virtual Variant CreateAssociationItem(const Variant& itemA, const Variant& itemB, const Variant& association) = 0;
   // A run of links begins or ends: while it lasts, the search keys of the
   // items linked are read once (links/linked_key_run.h).
   virtual void BeginLinkRun() = 0;

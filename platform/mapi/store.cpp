@@ -10,6 +10,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/automation/try.h"
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
@@ -389,7 +390,10 @@ void Store::CloseUnit(std::size_t mark, bool kept) {
   if (kept) {
     // Held for the level outside, which may still be undone; once the
     // outermost unit has committed they are the store's.
-    if (units_ == 0) undos_.clear();
+    if (units_ == 0) {
+      undos_.clear();
+      SettleNamesInDoubt();
+    }
     return;
   }
   while (undos_.size() > mark) {
@@ -397,6 +401,9 @@ void Store::CloseUnit(std::size_t mark, bool kept) {
     undos_.pop_back();
     undo();
   }
+  // The names the undone transaction added are gone with it, their ids free
+  // for the next names.
+  if (units_ == 0 && !db_->InTransaction()) namesInDoubt_.clear();
 }
 
 void Store::Build(StoreKind kind, StoreOptions o, bool tablesMade) {
@@ -1577,6 +1584,27 @@ std::optional<NamedProp> Store::NameFromTag(PropTag tag) const {
   else n.name = static_cast<std::uint32_t>(st.Int(1));
   if (!NameInDoubt(id - 0x8000 + 1)) namesById_.emplace(id, n);
   return n;
+}
+
+void Store::SettleNamesInDoubt() {
+  // Under a transaction the unit did not open, nothing has landed yet.
+  if (db_->InTransaction() || namesInDoubt_.empty()) return;
+  // Read back rather than kept from the adding: a save undone alone inside
+  // the unit (its savepoint) takes its names with it unseen, and the next
+  // name added may have got the same id.
+  std::vector<std::int64_t> rows(namesInDoubt_.begin(), namesInDoubt_.end());
+  namesInDoubt_.clear();
+  // The commit has landed: a read that fails here only leaves the name to
+  // be read at its next lookup.
+  std::string key;
+  for (const std::int64_t row : rows) {
+    if (row > 0x7FFE) continue;  // refused when it was added
+    const auto id = static_cast<std::uint16_t>(0x8000 + row - 1);
+    std::optional<NamedProp> name;
+    if (!Try([&] { name = NameFromTag(MakeTag(id, PT_UNSPECIFIED)); }) || !name) continue;
+    NamedCacheKey(*name, key);
+    namedIds_.emplace(key, id);
+  }
 }
 
 bool Store::NameInDoubt(std::int64_t row) const {

@@ -574,8 +574,13 @@ class Store : public std::enable_shared_from_this<Store> {
   std::unordered_map<std::string, std::uint16_t> namedIds_;
   mutable std::unordered_map<std::uint16_t, NamedProp> namesById_;
   // The rows of the names map this store added inside a transaction not
-  // known to have ended (forgotten at the first lookup outside one).
+  // known to have ended (forgotten at the first lookup outside one, kept
+  // for good when the outermost unit of work commits).
   mutable std::unordered_set<std::int64_t> namesInDoubt_;
+  // At the outermost unit's commit: the names in doubt that are still there
+  // are the store's for good, and the rows read inside the next unit no
+  // longer wait for a lookup outside one to be kept.
+  void SettleNamesInDoubt();
   // Whether a row read now may yet be rolled back.
   bool NameInDoubt(std::int64_t row) const;
   // Names (NamedCacheKey) a lookup did not find in a file store, and the

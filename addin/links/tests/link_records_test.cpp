@@ -112,6 +112,38 @@ TEST_F(LinkRecordsTest, AddLinkByIdAddsOneRowAndTheKeyOnce) {
   EXPECT_EQ(Text(contact, kLinkListField), key + ";");
 }
 
+TEST_F(LinkRecordsTest, AdditionsHeldForAnItemAreWrittenOnceAsOneByOne) {
+  const Variant company = Contact("Acme");
+  const Variant other = Contact("Bob Roe");
+  const Variant plain = Contact("Cy Poe");
+  const Variant held = Contact("Ann Lee");
+  const Variant third = Contact("Di Lu");
+  records.AddLinkByID(plain, IdOf(company));
+  records.AddLinkByID(plain, IdOf(other));
+  {
+    LinkRecords::WritesHeld once(records, held);
+    EXPECT_EQ(records.AddLinkByID(held, IdOf(company)), LinkUpdate::Changed);
+    EXPECT_EQ(Text(held, kLinksRecordsetField), "") << "nothing written before the hold ends";
+    EXPECT_EQ(Text(held, kLinkListField), "");
+    // What is held answers as the stored text would.
+    EXPECT_EQ(records.AddLinkByID(held, IdOf(company)), LinkUpdate::Unchanged);
+    EXPECT_TRUE(records.LinkExistsByID(held, company));
+    EXPECT_EQ(records.AddLinkByID(held, IdOf(other)), LinkUpdate::Changed);
+    EXPECT_EQ(records.LinkedEntryIDs(held), (std::vector<std::string>{IdOf(company), IdOf(other)}));
+    {
+      // One item at a time: another is written at once.
+      LinkRecords::WritesHeld second(records, third);
+      EXPECT_EQ(records.AddLinkByID(third, IdOf(company)), LinkUpdate::Changed);
+      EXPECT_EQ(Text(third, kLinkListField), identity.SearchKey(company) + ";");
+    }
+    EXPECT_EQ(Text(held, kLinkListField), "");
+  }
+  EXPECT_EQ(Text(held, kLinksRecordsetField), Text(plain, kLinksRecordsetField));
+  EXPECT_EQ(Text(held, kLinkListField), identity.SearchKey(company) + ";" + identity.SearchKey(other) + ";");
+  EXPECT_EQ(Text(held, kLinkListField), Text(plain, kLinkListField));
+  EXPECT_EQ(records.LinkedEntryIDs(held), (std::vector<std::string>{IdOf(company), IdOf(other)}));
+}
+
 TEST_F(LinkRecordsTest, AnEntryIdAlreadyInTheRecordsetLeavesTheListAloneEvenWithoutItsKey) {
   const Variant company = Contact("Acme");
   const Variant contact = Contact("Ann Lee");

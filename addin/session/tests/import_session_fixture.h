@@ -7,6 +7,7 @@
 #include "addin/session/tests/started_session_fixture.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -19,19 +20,26 @@
 
 namespace qv::session::test {
 
-// What an import shows, kept; every question answered OK, never cancelled.
+// What an import shows, kept; every question answered OK, cancelled only
+// once the test asks for it.
 class KeptImportProgress : public sync::ImportProgress {
  public:
-  void SetStatus(const std::string& text) override { statuses.push_back(text); }
+  void SetStatus(const std::string& text) override {
+    statuses.push_back(text);
+    if (onStatus) onStatus(text);
+  }
   void SetProgress(long, long) override {}
   void DoEvents() override {}
-  bool CancelRequested() override { return false; }
+  bool CancelRequested() override { return cancel; }
   std::int32_t ShowMessage(const std::string& text, std::int32_t) override {
     messages.push_back(text);
     return 1;
   }
   std::vector<std::string> statuses;
   std::vector<std::string> messages;
+  // Called with each status as it is set.
+  std::function<void(const std::string&)> onStatus;
+  bool cancel = false;
 };
 
 // A table of the import set: its name (the alias of its folder) and key.

@@ -17,6 +17,7 @@
 #include "addin/session/addin_session.h"
 #include "addin/session/tests/import_session_fixture.h"
 #include "addin/sync/access_import_steps.h"
+#include "addin/sync/import_row_units.h"
 #include "addin/sync/test_support/import_sample_tables.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/errors.h"
@@ -285,6 +286,72 @@ TEST_F(ImportLinkListsSessionTest, EachSideListsWhatItLinksInTheOrderOfTheRowsAn
     EXPECT_EQ(RecordIds(company), companyRecords);
   }
 }
+
+// The link step's saves land in units of several rows: after each row but
+// every kRowsPerUnit-th the store still holds the open unit, and at the end
+// of the step none, however it ends. A cancel stops after the row it came
+// with, and the rows before it are stored: a unit left undone would have
+// taken their association items back.
+struct LinkUnitsCase {
+  const char* name;
+  int contacts;
+  // The row after which the person cancels; 0: never.
+  int cancelAfter;
+};
+
+class ImportLinkUnitsSessionTest : public test::ImportSessionTest,
+                                   public ::testing::WithParamInterface<LinkUnitsCase> {
+ protected:
+  void SetUp() override {
+    ImportSessionTest::SetUp();
+    path = (folder.Path() / "units.sqlite").string();
+    sync::test::SampleTable companies{"Companies", {{"qvCompanyID"}, {"CompanyName"}}, {}};
+    companies.rows.push_back({Variant(std::string("C1")), Variant(std::string("Acme"))});
+    companies.rows.push_back({Variant(std::string("C2")), Variant(std::string("Bolt"))});
+    sync::test::SampleTable contacts{"Contacts", {{"qvContactID"}, {"FullName"}, {"qvCompanyID"}}, {}};
+    for (int i = 1; i <= GetParam().contacts; ++i) {
+      const std::string n = std::to_string(i);
+      contacts.rows.push_back({Variant("K" + n), Variant("Name" + n + " Last" + n), Variant(std::string(i % 2 ? "C1" : "C2"))});
+    }
+    sync::test::WriteSampleDatabase(path, {companies, contacts});
+  }
+  long Count(const std::string& alias) { return GetMember(GetMember(Folder(alias), "Items"), "Count").ToLong(); }
+
+  qv::testing::TempFolder folder{"import-units"};
+  std::string path;
+};
+
+TEST_P(ImportLinkUnitsSessionTest, RowsShareAUnitThatEveryWayOutCommits) {
+  const LinkUnitsCase& c = GetParam();
+  const long associationsBefore = Count(kImportAssociationAlias);
+  constexpr int kPerUnit = static_cast<int>(sync::ImportRowUnits::kRowsPerUnit);
+  // Whether a unit was open after each row of the link step, in order.
+  std::vector<bool> openAfterRow;
+  progress.onStatus = [&](const std::string& status) {
+    if (status.rfind("Creating Links for", 0) != 0) return;
+    openAfterRow.push_back(store.mailbox->InUnitOfWork());
+    if (static_cast<int>(openAfterRow.size()) == c.cancelAfter) progress.cancel = true;
+  };
+  const sync::ImportStepEnd end = RunImportSteps(path, {{"Companies", "qvCompanyID"}, {"Contacts", "qvContactID"}},
+                                                 {{"Contacts", "qvCompanyID", "Companies"}}, false);
+  progress.onStatus = nullptr;
+  progress.cancel = false;
+  EXPECT_EQ(end, c.cancelAfter ? sync::ImportStepEnd::Cancelled : sync::ImportStepEnd::Done);
+  EXPECT_FALSE(store.mailbox->InUnitOfWork()) << "the step left its unit open";
+
+  const int rows = c.cancelAfter ? c.cancelAfter : c.contacts;
+  std::vector<bool> expected;
+  for (int row = 1; row <= rows; ++row) expected.push_back(row % kPerUnit != 0);
+  EXPECT_EQ(openAfterRow, expected);
+  EXPECT_EQ(Count(kImportAssociationAlias), associationsBefore + rows) << "each row linked before the end is stored";
+  EXPECT_EQ(Count("Contacts"), c.contacts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ImportLinkUnitsSessionTest,
+    ::testing::Values(LinkUnitsCase{"OneUnitAndPartOfTheNext", static_cast<int>(sync::ImportRowUnits::kRowsPerUnit) + 3, 0},
+                      LinkUnitsCase{"CancelledInTheFirstUnit", 6, 3}),
+    [](const ::testing::TestParamInfo<LinkUnitsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qv::session

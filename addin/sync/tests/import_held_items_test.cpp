@@ -94,5 +94,57 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"ItemTakenOutSince", {"C1", "C2"}, true, "qvCompanyID", false, false, true, "C1", false}),
     [](const ::testing::TestParamInfo<HeldCase>& heldCase) { return std::string(heldCase.param.name); });
 
+// An item asked for again is kept open from its second asking on and taken
+// up again while it holds nothing unsaved; one left with unsaved changes is
+// opened afresh, as every asking was before.
+struct KeptOpenCase {
+  const char* name;
+  // Whether the item is left with unsaved changes after each asking.
+  std::vector<bool> unsavedAfter;
+  int opens;
+};
+
+class ImportHeldItemsKeptOpenTest : public ::testing::TestWithParam<KeptOpenCase> {
+ protected:
+  qv::testing::TempFolder folder{"import-held-open"};
+  test::StepNeighbours n;
+  test::StepProgress progress;
+};
+
+TEST_P(ImportHeldItemsKeptOpenTest, AnItemAskedAgainIsOpenedOnlyWhileItMayHoldWhatNoSaveStored) {
+  const KeptOpenCase& c = GetParam();
+  n.AddFolder("Companies", "IPM.Post.Company", {{"qvCompanyID", 1}});
+  ImportedItems made{"Companies", {}};
+  made.keyField = "qvCompanyID";
+  made.onlyItemsOfFolder = true;
+  const test::StepItemPtr acme = n.Existing("Companies", {{"qvCompanyID", "C1"}});
+  made.entryIds.push_back(acme->entryId);
+  made.keys.push_back("C1");
+  const std::string path = (folder.Path() / "open.sqlite").string();
+  test::WriteSampleDatabase(path, {});
+  test::SampleDatabase database(path);
+  const std::vector<ImportTable> tables;
+  const std::vector<ImportLink> links;
+  ImportRun run{database, progress, false, tables, links, {made}, {}};
+
+  const Variant companies = n.FolderByAlias("Companies");
+  ImportHeldItems held(n, run, "Companies", "qvCompanyID");
+  for (const bool unsaved : c.unsavedAfter) {
+    const Variant found = held.Find("C1", companies);
+    ASSERT_TRUE(found.HoldsObject());
+    EXPECT_EQ(test::ItemOf(found), acme);
+    acme->unsaved = unsaved;
+  }
+  EXPECT_EQ(n.entryIdOpens, c.opens);
+  EXPECT_TRUE(n.keySearches.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportHeldItemsKeptOpenTest,
+    ::testing::Values(KeptOpenCase{"AskedOnce", {false}, 1}, KeptOpenCase{"AskedFourTimes", {false, false, false, false}, 2},
+                      KeptOpenCase{"UnsavedAfterTheSecond", {false, true, false, false}, 3},
+                      KeptOpenCase{"UnsavedAfterEach", {true, true, true}, 3}),
+    [](const ::testing::TestParamInfo<KeptOpenCase>& keptCase) { return std::string(keptCase.param.name); });
+
 }  // namespace
 }  // namespace qv::sync

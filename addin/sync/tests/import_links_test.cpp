@@ -10,8 +10,10 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "addin/sync/import_row_units.h"
 #include "addin/sync/test_support/import_sample_tables.h"
 #include "addin/sync/tests/import_steps_fakes.h"
 #include "testing/temp_folder.h"
@@ -313,6 +315,92 @@ TEST_F(ImportLinksTest, ATableThatCannotBeReadIsPassedOverAndCancelEndsTheStep) 
   EXPECT_EQ(Links({contacts}, {{"Contacts", "qvCompanyID", "Companies"}}), ImportStepEnd::Cancelled);
   EXPECT_EQ(fresh->saves, 0) << "a cancelled run leaves Journals alone";
 }
+
+// Into an association folder that held nothing, a row's search for an
+// association of its pair is left out where only the items the entry made
+// could answer and none of them carries the pair; a pair that comes again
+// finds the item made for it, in the same unit of rows or a later one; a
+// folder that held an item is searched on every row.
+struct KnownPairsCase {
+  const char* name;
+  bool folderHeldAnItem;
+  // Each row's contact and company keys.
+  std::vector<std::pair<std::string, std::string>> pairs;
+  // The rows (from 1) that search the folder.
+  std::vector<int> searchedRows;
+  // The row whose association item each row found (0: none).
+  std::vector<int> foundItemOf;
+};
+
+std::vector<std::pair<std::string, std::string>> KnownPairsDistinct(int rows) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int i = 1; i <= rows; ++i) pairs.push_back({"K" + std::to_string(i), i % 2 ? "C1" : "C2"});
+  return pairs;
+}
+
+class ImportLinksKnownPairsTest : public ImportLinksTest, public ::testing::WithParamInterface<KnownPairsCase> {};
+
+TEST_P(ImportLinksKnownPairsTest, OnlyASearchTheItemsMadeCouldAnswerIsLeftOut) {
+  const KnownPairsCase& c = GetParam();
+  const std::string alias = "Associations Contacts to Companies";
+  n.AddAssociation(alias, "Contacts", "Companies").ConnectKeyField = "qvContacttoCompanyID";
+  n.associationFolder = alias;
+  n.answerFilters = true;
+  if (c.folderHeldAnItem) n.Existing(alias, {{"qvContactID", "K99"}, {"qvCompanyID", "C9"}});
+  const std::size_t before = n.folders.at(alias)->items.size();
+  Company("C1");
+  Company("C2");
+  std::map<std::string, bool> made;
+  test::SampleTable table{alias, {{"qvContactID"}, {"qvCompanyID"}}, {}};
+  for (const auto& [contact, company] : c.pairs) {
+    if (!made[contact]) Contact(contact, "");
+    made[contact] = true;
+    table.rows.push_back({LinksText(contact), LinksText(company)});
+  }
+  ASSERT_EQ(Links({table}, {{alias, "qvContactID", "Contacts"}, {alias, "qvCompanyID", "Companies"}}),
+            ImportStepEnd::Done);
+
+  std::vector<std::string> searched;
+  for (const int row : c.searchedRows) {
+    const auto& [contact, company] = c.pairs[static_cast<std::size_t>(row - 1)];
+    searched.push_back(alias + ": [qvContactID] = '" + contact + "' And [qvCompanyID] = '" + company + "'");
+  }
+  EXPECT_EQ(n.filters, searched);
+  ASSERT_EQ(n.associations.size(), c.pairs.size());
+  const auto& items = n.folders.at(alias)->items;
+  for (std::size_t row = 0; row < c.pairs.size(); ++row) {
+    SCOPED_TRACE(row + 1);
+    const int of = c.foundItemOf[row];
+    // The items made: one for each row that found none, in row order.
+    int index = 0;
+    for (int earlier = 0; of != 0 && earlier < of - 1; ++earlier) index += c.foundItemOf[static_cast<std::size_t>(earlier)] == 0;
+    EXPECT_EQ(n.associations[row].existing, of == 0 ? nullptr : items[before + static_cast<std::size_t>(index)]);
+  }
+}
+
+constexpr int kKnownPairsPerUnit = static_cast<int>(ImportRowUnits::kRowsPerUnit);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportLinksKnownPairsTest,
+    ::testing::Values(
+        KnownPairsCase{"DistinctPairs", false, {{"K1", "C1"}, {"K2", "C1"}, {"K1", "C2"}}, {}, {0, 0, 0}},
+        KnownPairsCase{"APairAgain", false, {{"K1", "C1"}, {"K2", "C1"}, {"K1", "C1"}}, {3}, {0, 0, 1}},
+        KnownPairsCase{"FolderHeldAnItem", true, {{"K1", "C1"}, {"K2", "C1"}, {"K1", "C1"}}, {1, 2, 3}, {0, 0, 1}},
+        KnownPairsCase{"ASecondUnit", false, KnownPairsDistinct(kKnownPairsPerUnit + 2), {},
+                       std::vector<int>(static_cast<std::size_t>(kKnownPairsPerUnit + 2), 0)},
+        KnownPairsCase{"APairAgainInTheNextUnit", false,
+                       [] {
+                         auto pairs = KnownPairsDistinct(kKnownPairsPerUnit + 1);
+                         pairs.push_back(pairs.front());
+                         return pairs;
+                       }(),
+                       {kKnownPairsPerUnit + 2},
+                       [] {
+                         std::vector<int> of(static_cast<std::size_t>(kKnownPairsPerUnit + 2), 0);
+                         of.back() = 1;
+                         return of;
+                       }()}),
+    [](const ::testing::TestParamInfo<KnownPairsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qv::sync

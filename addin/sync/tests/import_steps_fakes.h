@@ -206,9 +206,30 @@ class StepNeighbours : public ImportNeighbours {
   }
   Variant FindFirst(const Variant& folder, const std::string& filter) override {
     filters.push_back(FolderOf(folder)->alias + ": " + filter);
+    if (!answerFilters) return Variant::Nothing();
+    // "[k1] = 'v1' And [k2] = 'v2'", compared as the client's filter does:
+    // without regard to case.
+    std::vector<std::pair<std::string, std::string>> terms;
+    for (const std::string& term : vb::Split(filter, " And ")) {
+      const std::size_t close = term.find("] = '");
+      if (term.empty() || term[0] != '[' || close == std::string::npos || term.back() != '\'') return Variant::Nothing();
+      terms.push_back({term.substr(1, close - 1), vb::Replace(term.substr(close + 5, term.size() - close - 6), "''", "'")});
+    }
+    for (const StepItemPtr& item : FolderOf(folder)->items) {
+      bool all = true;
+      for (const auto& [name, value] : terms) {
+        auto user = item->user.find(name);
+        all = all && user != item->user.end() && vb::FoldCase(user->second.value) == vb::FoldCase(value);
+      }
+      if (all) return Variant(ObjectPtr(item));
+    }
     return Variant::Nothing();
   }
+  // Whether FindFirst answers its filters (else it notes them and finds
+  // nothing).
+  bool answerFilters = false;
   Variant ItemByEntryID(const std::string& entryId) override {
+    ++entryIdOpens;
     for (auto& [alias, folder] : folders) {
       for (const StepItemPtr& item : folder->items) {
         if (item->entryId == entryId) return Variant(ObjectPtr(item));
@@ -309,11 +330,23 @@ class StepNeighbours : public ImportNeighbours {
   void WriteKeyFields(const Variant& item, const Variant& parent) override {
     ItemOf(item)->keyParents.push_back(ItemOf(parent));
   }
-  void CreateAssociationItem(const Variant& a, const Variant& b, const Variant& association) override {
+  Variant CreateAssociationItem(const Variant& a, const Variant& b, const Variant& association) override {
     associations.push_back({ItemOf(a), ItemOf(b), association.HoldsObject() ? ItemOf(association) : nullptr});
     runDepthAtAssociations.push_back(runDepth);
     if (making) making(ItemOf(a), ItemOf(b));
+    if (association.HoldsObject()) return association;
+    if (associationFolder.empty()) return Variant::Nothing();
+    // A new association item of the folder, saved, carrying the user
+    // properties of its two items (the second's over the first's).
+    StepItemPtr made = Existing(associationFolder, {});
+    for (const StepItemPtr& side : {ItemOf(a), ItemOf(b)}) {
+      for (const auto& [name, value] : side->user) made->user[name] = value;
+    }
+    return Variant(ObjectPtr(made));
   }
+  // The folder a making puts a new association item into; none (and the
+  // making answers Nothing) when empty.
+  std::string associationFolder;
   // What making an association does besides being noted (writes, saves of
   // its two items); nothing when unset.
   std::function<void(const StepItemPtr&, const StepItemPtr&)> making;
@@ -351,6 +384,8 @@ class StepNeighbours : public ImportNeighbours {
   std::vector<Association> associations;
   std::vector<std::string> filters;
   std::vector<std::string> keySearches;
+  // Items opened by EntryID.
+  int entryIdOpens = 0;
 
  private:
   std::map<StepItem*, StepFolderPtr> pending_;

@@ -17,6 +17,7 @@
 #include "platform/mapi/message.h"
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
+#include "platform/mapi/unit_of_work.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/sqlite/connection.h"
 #include "platform/sqlite/transaction.h"
@@ -165,6 +166,136 @@ TEST(NamedPropertyCache, ANameAddedInACommittedTransactionIsAnsweredInTheNextOne
   // The next name gets an id of its own.
   const PropTag next = store->TagFromName(PublicName("qvNext"), PT_STRING8, true);
   EXPECT_NE(IdOf(next), IdOf(made));
+}
+
+TEST(NamedPropertyCache, ANameAddedInAUnitIsKeptWhenTheUnitCommits) {
+  TempDir dir;
+  StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);
+  PropTag made = 0;
+  {
+    UnitOfWork unit(store);
+    made = store->TagFromName(PublicName("qvMade"), PT_STRING8, true);
+    EXPECT_FALSE(store->KeepsNamedId(PublicName("qvMade")));
+    unit.Commit();
+  }
+  // No lookup outside a transaction came between: the commit alone keeps it.
+  EXPECT_TRUE(store->KeepsNamedId(PublicName("qvMade")));
+  {
+    UnitOfWork next(store);
+    EXPECT_TRUE(store->KeepsNamedId(PublicName("qvMade")));
+    // The rows taken away behind the store's back show the answers come
+    // from memory, inside the next unit as after it.
+    store->Db().Exec("DELETE FROM names");
+    EXPECT_EQ(store->TagFromName(PublicName("qvMade"), PT_LONG, false), WithType(made, PT_LONG));
+    ASSERT_TRUE(store->NameFromTag(made));
+    EXPECT_EQ(store->NameFromTag(made)->Text(), "qvMade");
+  }
+  EXPECT_EQ(store->TagFromName(PublicName("QVMADE"), PT_STRING8, false), made);
+}
+
+TEST(NamedPropertyCache, ANameAddedInAnUndoneUnitIsNotKnownAfterIt) {
+  TempDir dir;
+  StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);
+  PropTag undone = 0;
+  {
+    UnitOfWork unit(store);
+    undone = store->TagFromName(PublicName("qvUndone"), PT_STRING8, true);
+  }  // left without Commit
+  EXPECT_FALSE(store->KeepsNamedId(PublicName("qvUndone")));
+  EXPECT_EQ(store->TagFromName(PublicName("qvUndone"), PT_STRING8, false), 0u);
+  EXPECT_FALSE(store->NameFromTag(undone));
+  // Its id goes to the next unit's name, which is the one kept.
+  PropTag next = 0;
+  {
+    UnitOfWork unit(store);
+    next = store->TagFromName(PublicName("qvNext"), PT_STRING8, true);
+    unit.Commit();
+  }
+  EXPECT_EQ(IdOf(next), IdOf(undone));
+  EXPECT_FALSE(store->KeepsNamedId(PublicName("qvUndone")));
+  EXPECT_EQ(store->TagFromName(PublicName("qvUndone"), PT_STRING8, false), 0u);
+  ASSERT_TRUE(store->NameFromTag(next));
+  EXPECT_EQ(store->NameFromTag(next)->Text(), "qvNext");
+}
+
+TEST(NamedPropertyCache, ANameUndoneInsideACommittedUnitIsNotKeptWithTheRest) {
+  TempDir dir;
+  StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);
+  PropTag first = 0;
+  PropTag undoneUnit = 0;
+  PropTag undoneAlone = 0;
+  PropTag reused = 0;
+  {
+    UnitOfWork unit(store);
+    first = store->TagFromName(PublicName("qvFirst"), PT_STRING8, true);
+    {
+      UnitOfWork inner(store);
+      undoneUnit = store->TagFromName(PublicName("qvUndoneUnit"), PT_STRING8, true);
+    }
+    {
+      // As a save undone alone: a savepoint the store's units never see.
+      sql::Transaction save(store->Db());
+      undoneAlone = store->TagFromName(PublicName("qvUndoneAlone"), PT_STRING8, true);
+    }
+    reused = store->TagFromName(PublicName("qvReused"), PT_STRING8, true);
+    unit.Commit();
+  }
+  EXPECT_EQ(IdOf(undoneAlone), IdOf(undoneUnit));
+  EXPECT_EQ(IdOf(reused), IdOf(undoneUnit));
+  for (const char* gone : {"qvUndoneUnit", "qvUndoneAlone"}) {
+    SCOPED_TRACE(gone);
+    EXPECT_FALSE(store->KeepsNamedId(PublicName(gone)));
+    EXPECT_EQ(store->TagFromName(PublicName(gone), PT_STRING8, false), 0u);
+  }
+  for (const auto& [text, tag] : {std::pair{"qvFirst", first}, std::pair{"qvReused", reused}}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(store->KeepsNamedId(PublicName(text)));
+    EXPECT_EQ(store->TagFromName(PublicName(text), PT_STRING8, false), tag);
+    ASSERT_TRUE(store->NameFromTag(tag));
+    EXPECT_EQ(store->NameFromTag(tag)->Text(), text);
+  }
+}
+
+TEST(NamedPropertyCache, AUnitCommittedInsideAnUndoneTransactionKeepsNothing) {
+  TempDir dir;
+  StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);
+  {
+    sql::Transaction outer(store->Db());
+    {
+      UnitOfWork unit(store);
+      store->TagFromName(PublicName("qvInner"), PT_STRING8, true);
+      unit.Commit();
+    }
+    EXPECT_FALSE(store->KeepsNamedId(PublicName("qvInner")));
+  }  // rolled back, the unit's name with it
+  EXPECT_FALSE(store->KeepsNamedId(PublicName("qvInner")));
+  EXPECT_EQ(store->TagFromName(PublicName("qvInner"), PT_STRING8, false), 0u);
+}
+
+TEST(NamedPropertyCache, ANameAUnitCommitsIsSharedWithAnotherConnection) {
+  TempDir dir;
+  const std::string path = dir.File("shared.qvstore");
+  StorePtr mine = Store::Create(path, StoreKind::PersonalFile);
+  StorePtr theirs = Store::Open(path);
+  EXPECT_EQ(theirs->TagFromName(PublicName("qvMine"), PT_STRING8, false), 0u);
+  PropTag made = 0;
+  {
+    UnitOfWork unit(mine);
+    made = mine->TagFromName(PublicName("qvMine"), PT_STRING8, true);
+    unit.Commit();
+  }
+  EXPECT_EQ(theirs->TagFromName(PublicName("qvMine"), PT_STRING8, false), made);
+  PropTag added = 0;
+  {
+    UnitOfWork unit(theirs);
+    added = theirs->TagFromName(PublicName("qvTheirs"), PT_STRING8, true);
+    unit.Commit();
+  }
+  EXPECT_NE(IdOf(added), IdOf(made));
+  EXPECT_EQ(mine->TagFromName(PublicName("qvTheirs"), PT_STRING8, false), added);
+  EXPECT_EQ(mine->TagFromName(PublicName("qvMine"), PT_STRING8, false), made);
+  ASSERT_TRUE(mine->NameFromTag(added));
+  EXPECT_EQ(mine->NameFromTag(added)->Text(), "qvTheirs");
 }
 
 TEST(NamedPropertyCache, ANameAnotherConnectionAddsIsFound) {
