@@ -27,7 +27,9 @@
 #include "platform/sqlite/statement.h"
 #include "platform/sqlite/transaction.h"
 
-namespace qv::mapi {
+// Its own namespace: the file's helpers keep the plain names other store
+// tests of the same batch use too.
+namespace qv::mapi::save_rows_test {
 namespace {
 
 constexpr PropTag kText = MakeTag(0x6120, PT_STRING8);
@@ -372,4 +374,4 @@ INSTANTIATE_TEST_SUITE_P(Stores, NewMessageNumbers,
                          [](const auto& param_info) { return std::string(testing::BackingName(param_info.param)); });
 
 }  // namespace
-}  // namespace qv::mapi
+}  // namespace qv::mapi::save_rows_test
