@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ImportLinkUnitsSessionTest,
     ::testing::Values(LinkUnitsCase{"OneUnitAndPartOfTheNext", static_cast<int>(sync::ImportRowUnits::kRowsPerUnit) + 3, 0},
                       LinkUnitsCase{"CancelledInTheFirstUnit", 6, 3}),
-    [](const ::testing::TestParamInfo<LinkUnitsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LinkUnitsCase>& unitsCase) { return std::string(unitsCase.param.name); });
 
 }  // namespace
 }  // namespace qv::session

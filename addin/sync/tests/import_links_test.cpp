@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                          of.back() = 1;
                          return of;
                        }()}),
-    [](const ::testing::TestParamInfo<KnownPairsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KnownPairsCase>& pairsCase) { return std::string(pairsCase.param.name); });
 
 }  // namespace
 }  // namespace qv::sync

@@ -66,7 +66,7 @@ TEST(AddressBookChanges, MoveWithEveryChangeOfTheEntriesAndNothingElse) {
       {"the book replaced by one that counted more changes",
        [](Profile& p) {
          AddressBook busy;
-         for (int i = 0; i < 5; ++i) busy.Add(AddressEntry::Smtp("X" + std::to_string(i), "x@example.com"));
+         for (char c = 'A'; c < 'F'; ++c) busy.Add(AddressEntry::Smtp(std::string(1, c) + "x", "x@example.com"));
          busy.Add(AddressEntry::Exchange("Ann Lee", "ann", "ann@quorvel.test"));
          p.Book() = busy;
        },
