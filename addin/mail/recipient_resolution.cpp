@@ -22,6 +22,7 @@
 #include "addin/stores/session_reads.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/automation/utf8.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
 #include "platform/outlook/filter.h"
@@ -53,15 +54,9 @@ std::string ResolutionLower(const std::string& text) { return vb::LCase(text); }
 // Each recipient's address is asked: one of ASCII alone, which lowers byte
 // for byte, is compared in place, without a lowered copy of it.
 bool ResolutionLowerIs(std::string_view text, const std::string& lower) {
-  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    return vb::LCase(text) == lower;
-  }
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) return false;
-  }
-  return true;
+  if (!vb::utf8::IsAscii(text)) return vb::LCase(text) == lower;
+  const auto sameLowered = [](char c, char l) { return vb::utf8::LowerAsciiByte(c) == l; };
+  return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(), sameLowered);
 }
 
 // An Exchange path holds "/cn" in any letter case. No character but 'C'

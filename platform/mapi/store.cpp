@@ -822,19 +822,22 @@ Store::ContentsStamp Store::FolderStamp(ObjectId folder) {
   return ContentsStamp{allFoldersChanges_ + own, db_->DataVersion()};
 }
 
+std::int64_t Store::DrawSequenceInTransaction(int count) {
+  // SQLite gathers a RETURNING statement's rows in a temporary table of
+  // their own, made and dropped each time, which cost more than the row's
+  // update: inside a transaction the row is read back after it instead,
+  // and nothing else can write it in between.
+  sql::Stmt up(*db_, "UPDATE meta SET value = value + ? WHERE key='sequence'");
+  up.Bind(1, std::int64_t{count});
+  up.Run();
+  sql::Stmt st(*db_, "SELECT value FROM meta WHERE key='sequence'");
+  if (!st.Step()) Fail(err::CORRUPT_DATA, "store sequence missing");
+  return st.Int(0);
+}
+
 std::int64_t Store::NextSequence() {
   Touched();
-  if (db_->GetDialect() == sql::Dialect::SQLite && db_->InTransaction()) {
-    // SQLite gathers a RETURNING statement's rows in a temporary table of
-    // their own, made and dropped each time, which cost more than the row's
-    // update: inside a transaction the row is read back after it instead,
-    // and nothing else can write it in between.
-    sql::Stmt up(*db_, "UPDATE meta SET value = value + 1 WHERE key='sequence'");
-    up.Run();
-    sql::Stmt st(*db_, "SELECT value FROM meta WHERE key='sequence'");
-    if (!st.Step()) Fail(err::CORRUPT_DATA, "store sequence missing");
-    return st.Int(0);
-  }
+  if (db_->GetDialect() == sql::Dialect::SQLite && db_->InTransaction()) return DrawSequenceInTransaction(1);
   sql::Stmt st(*db_, layout::NextSequenceSql(db_->GetDialect()));
   if (!st.Step()) Fail(err::CORRUPT_DATA, "store sequence missing");
   return st.Int(0);
@@ -845,11 +848,7 @@ std::array<std::int64_t, 2> Store::NextSequencePair() {
     Touched();
     // The transaction holds the write lock: the two numbers follow each
     // other, as two updates would have drawn them.
-    sql::Stmt up(*db_, "UPDATE meta SET value = value + 2 WHERE key='sequence'");
-    up.Run();
-    sql::Stmt st(*db_, "SELECT value FROM meta WHERE key='sequence'");
-    if (!st.Step()) Fail(err::CORRUPT_DATA, "store sequence missing");
-    const std::int64_t second = st.Int(0);
+    const std::int64_t second = DrawSequenceInTransaction(2);
     return {second - 1, second};
   }
   const std::int64_t first = NextSequence();

@@ -460,6 +460,9 @@ class Store : public std::enable_shared_from_this<Store> {
   void MembersChanged(ObjectId folder);
 
  private:
+  // Inside a SQLite transaction: `count` numbers of the sequence drawn by
+  // one update of its row; the last of them.
+  std::int64_t DrawSequenceInTransaction(int count);
   Store() = default;
   // What an SQLite file at a path holds: one of our stores, someone else's
   // database, or a store whose creation never finished (no identity and no

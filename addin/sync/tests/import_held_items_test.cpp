@@ -33,12 +33,17 @@ struct HeldCase {
   bool withoutSearch;
 };
 
-class ImportHeldItemsTest : public ::testing::TestWithParam<HeldCase> {
+// A run's neighbours and progress over a folder of its own, for a table of
+// cases of either kind.
+template <class Case>
+class HeldItemsFixture : public ::testing::TestWithParam<Case> {
  protected:
   qv::testing::TempFolder folder{"import-held"};
   test::StepNeighbours n;
   test::StepProgress progress;
 };
+
+using ImportHeldItemsTest = HeldItemsFixture<HeldCase>;
 
 TEST_P(ImportHeldItemsTest, AnswersWhatTheFolderSearchAnswers) {
   const HeldCase& c = GetParam();
@@ -104,12 +109,7 @@ struct KeptOpenCase {
   int opens;
 };
 
-class ImportHeldItemsKeptOpenTest : public ::testing::TestWithParam<KeptOpenCase> {
- protected:
-  qv::testing::TempFolder folder{"import-held-open"};
-  test::StepNeighbours n;
-  test::StepProgress progress;
-};
+using ImportHeldItemsKeptOpenTest = HeldItemsFixture<KeptOpenCase>;
 
 TEST_P(ImportHeldItemsKeptOpenTest, AnItemAskedAgainIsOpenedOnlyWhileItMayHoldWhatNoSaveStored) {
   const KeptOpenCase& c = GetParam();
