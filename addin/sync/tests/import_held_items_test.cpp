@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/sync/test_support/import_sample_tables.h"
@@ -38,9 +40,24 @@ struct HeldCase {
 template <class Case>
 class HeldItemsFixture : public ::testing::TestWithParam<Case> {
  protected:
+  // A run over an empty sample database whose records step made `made`.
+  ImportRun& RunThatMade(ImportedItems made) {
+    const std::string path = (folder.Path() / "held.sqlite").string();
+    test::WriteSampleDatabase(path, {});
+    database_.emplace(path);
+    run_.emplace(ImportRun{*database_, progress, false, tables_, links_, {std::move(made)}, {}});
+    return *run_;
+  }
+
   qv::testing::TempFolder folder{"import-held"};
   test::StepNeighbours n;
   test::StepProgress progress;
+
+ private:
+  std::optional<test::SampleDatabase> database_;
+  const std::vector<ImportTable> tables_{};
+  const std::vector<ImportLink> links_{};
+  std::optional<ImportRun> run_;
 };
 
 using ImportHeldItemsTest = HeldItemsFixture<HeldCase>;
@@ -64,12 +81,7 @@ TEST_P(ImportHeldItemsTest, AnswersWhatTheFolderSearchAnswers) {
     stored.erase(stored.begin());
   }
 
-  const std::string path = (folder.Path() / "held.sqlite").string();
-  test::WriteSampleDatabase(path, {});
-  test::SampleDatabase database(path);
-  const std::vector<ImportTable> tables;
-  const std::vector<ImportLink> links;
-  ImportRun run{database, progress, false, tables, links, {made}, {}};
+  ImportRun& run = RunThatMade(made);
 
   const Variant companies = n.FolderByAlias("Companies");
   const Variant searched = n.FindByKeyField("qvCompanyID", c.asked, companies);
@@ -120,12 +132,7 @@ TEST_P(ImportHeldItemsKeptOpenTest, AnItemAskedAgainIsOpenedOnlyWhileItMayHoldWh
   const test::StepItemPtr acme = n.Existing("Companies", {{"qvCompanyID", "C1"}});
   made.entryIds.push_back(acme->entryId);
   made.keys.push_back("C1");
-  const std::string path = (folder.Path() / "open.sqlite").string();
-  test::WriteSampleDatabase(path, {});
-  test::SampleDatabase database(path);
-  const std::vector<ImportTable> tables;
-  const std::vector<ImportLink> links;
-  ImportRun run{database, progress, false, tables, links, {made}, {}};
+  ImportRun& run = RunThatMade(made);
 
   const Variant companies = n.FolderByAlias("Companies");
   ImportHeldItems held(n, run, "Companies", "qvCompanyID");
