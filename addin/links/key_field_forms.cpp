@@ -87,15 +87,28 @@ std::string ClientOneFieldFilter(std::string_view field, std::string_view value)
   return text;
 }
 
-std::string ClientKeyFilter(const ClientKeyField& field, std::string_view value) {
-  if (!field.anyEmail) return ClientOneFieldFilter(field.field, value);
+ClientKeyTerms ClientKeyTermsOf(const ClientKeyField& field, std::string_view value) {
+  ClientKeyTerms terms;
+  if (!field.anyEmail) {
+    terms.emplace_back(field.field, std::string(value));
+    return terms;
+  }
   const std::string smtp = "SMTP:" + std::string(value);
-  std::string text;
+  terms.reserve(6);
   for (const std::string_view written : {value, std::string_view(smtp)}) {
     for (const char* address : {"Email1Address", "Email2Address", "Email3Address"}) {
-      if (!text.empty()) text += " OR ";
-      KeyFieldFormsAppendCondition(text, address, written);
+      terms.emplace_back(address, std::string(written));
     }
+  }
+  return terms;
+}
+
+std::string ClientKeyFilter(const ClientKeyField& field, std::string_view value) {
+  if (!field.anyEmail) return ClientOneFieldFilter(field.field, value);
+  std::string text;
+  for (const auto& [name, written] : ClientKeyTermsOf(field, value)) {
+    if (!text.empty()) text += " OR ";
+    KeyFieldFormsAppendCondition(text, name, written);
   }
   return text;
 }

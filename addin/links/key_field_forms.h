@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/automation/variant.h"
 
@@ -68,9 +70,13 @@ void RaiseUnlessPlainFieldName(std::string_view name);
 
 // The value as the filter compares it (CStr; Null raises 94).
 std::string KeyValueText(const Variant& keyValue);
-// "[<field>] = '<value>'" with the value quoted; for the first e-mail
-// address the six-way condition over the three addresses and their "SMTP:"
-// forms.
+// The comparisons the client's search makes, each a field equal to a text,
+// any of which holds: the field with the value; for the first e-mail address
+// the three addresses with the value, then with "SMTP:" and the value.
+using ClientKeyTerms = std::vector<std::pair<std::string, std::string>>;
+ClientKeyTerms ClientKeyTermsOf(const ClientKeyField& field, std::string_view value);
+// The same comparisons as the client's filter text: "[<field>] = '<value>'"
+// with the value quoted, joined by " OR ".
 std::string ClientKeyFilter(const ClientKeyField& field, std::string_view value);
 // "[<field>] = '<value>'" alone, whatever the field (the restriction the
 // search falls back on under a translated client).

@@ -12,6 +12,7 @@
 // items or CDO messages, the first match or all of them.
 #include <string>
 
+#include "addin/links/key_field_forms.h"
 #include "addin/links/key_search_neighbours.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
@@ -80,8 +81,8 @@ class KeyFieldSearch : public stores::MessageSearch {
   // when a "qvLinks" search of a folder that is no contact folder hands on
   // to the CDO filter. Raises up to the building of the filter.
   Variant ClientSearch(const KeySearchRequest& request, bool& handled);
-  Variant RunClientFilter(const KeySearchRequest& request, const Variant& items, const std::string& field,
-                          std::string filter, const std::string& value);
+  Variant RunClientFilter(const KeySearchRequest& request, const Variant& items, const ClientKeyField& field,
+                          const std::string& value);
   void SortOnce(const Variant& folder, const std::string& field);
   // The link-list scan (key_search_client.cpp); raises what fails.
   Variant LinkListScan(const KeySearchRequest& request);

@@ -1,6 +1,7 @@
 // The client's own search (Items.Find/FindNext, Items.Restrict under a
 // translated client) and, while the store is offline, the scan of the
 // folder's link lists.
+#include <memory>
 #include <set>
 
 #include "addin/links/key_field_forms.h"
@@ -9,6 +10,8 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
 
 namespace qv::links {
 
@@ -37,7 +40,7 @@ Variant KeyFieldSearch::ClientSearch(const KeySearchRequest& request, bool& hand
   const ClientKeyField field = ClientKeyFieldOf(request.keyField);
   const std::string value = KeyValueText(request.keyValue);
   if (field.sortOnce) SortOnce(request.folder, field.field);
-  return RunClientFilter(request, items, field.field, ClientKeyFilter(field, value), value);
+  return RunClientFilter(request, items, field, value);
 }
 
 void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
@@ -50,11 +53,19 @@ void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
   cache_.Set(key, Variant(true));
 }
 
-Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const Variant& items, const std::string& field,
-                                        std::string filter, const std::string& value) {
+Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const Variant& items,
+                                        const ClientKeyField& field, const std::string& value) {
   Variant result = Variant::Nothing();
   std::string language;
   Try([&] { language = n_.InterfaceLanguage(); });
+  // The platform's own collection is given the comparisons as they are: the
+  // filter's text would only be parsed back into them, once for every
+  // linked item the links open. Another collection, and a translated
+  // client, which looks for an address field in the text, take the text.
+  const std::shared_ptr<outlook::Items> clientItems =
+      language == "English" && items.IsObject() ? std::dynamic_pointer_cast<outlook::Items>(items.AsObject()) : nullptr;
+  std::string filter;
+  if (!clientItems) filter = ClientKeyFilter(field, value);
   if (language != "English" && vb::LCase(filter).find("email1") != std::string::npos) {
     // A translated client does not find by Email1Address through Find: the
     // restriction on the one field does.
@@ -62,7 +73,7 @@ Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const V
     Variant restricted = Variant::Nothing();
     std::int32_t count = 0;
     if (!Try([&] {
-          restricted = CallMember(items, "Restrict", {Variant(ClientOneFieldFilter(field, value))});
+          restricted = CallMember(items, "Restrict", {Variant(ClientOneFieldFilter(field.field, value))});
           count = GetMember(restricted, "Count").ToLong();
         }) ||
         count < 1) {
@@ -79,11 +90,21 @@ Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const V
     return Variant(matches);
   }
 
+  const auto asFound = [](const outlook::ItemPtr& item) { return item ? Variant(item) : Variant::Nothing(); };
   Variant found = Variant::Nothing();
-  // The filter is handed on, not copied: its last use.
-  Args findArgs;
-  findArgs.emplace_back(std::move(filter));
-  if (!Try([&] { found = CallMember(items, "Find", std::move(findArgs)); }) || !found.HoldsObject()) return result;
+  if (!Try([&] {
+        if (clientItems) {
+          found = asFound(clientItems->FindEqualToAny(ClientKeyTermsOf(field, value)));
+          return;
+        }
+        // The filter is handed on, not copied: its last use.
+        Args findArgs;
+        findArgs.emplace_back(std::move(filter));
+        found = CallMember(items, "Find", std::move(findArgs));
+      }) ||
+      !found.HoldsObject()) {
+    return result;
+  }
   if (request.singleOnly) {
     Try([&] { result = AsAsked(found, request.asOutlookItem); });
     return result;
@@ -98,7 +119,7 @@ Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const V
     if (!Try([&] { entryId = GetMember(current, "EntryID").ToString(); }) || !given.insert(entryId).second) break;
     Try([&] { matches->Add(AsAsked(current, request.asOutlookItem)); });
     current = Variant::Nothing();
-    if (!Try([&] { current = CallMember(items, "FindNext"); })) break;
+    if (!Try([&] { current = clientItems ? asFound(clientItems->FindNext()) : CallMember(items, "FindNext"); })) break;
   }
   return Variant(matches);
 }

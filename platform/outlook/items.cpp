@@ -271,6 +271,10 @@ ItemPtr Items::Find(const std::string& filter) {
 ItemPtr Items::FindEqualToAny(const std::vector<std::pair<std::string, std::string>>& terms) {
   const mapi::StorePtr store = folder_->GetStore();
   sql::ReadScope reads(store->Db());
+  // One term (a search by one key) makes no lists.
+  if (terms.size() == 1) {
+    return FindMatching(FilterComparison(Resolve(vb::Trim(terms.front().first)), mapi::RelOp::EQ, terms.front().second));
+  }
   std::vector<std::pair<std::string_view, FilterField>> fields;
   std::vector<mapi::Restriction> conditions;
   conditions.reserve(terms.size());

@@ -125,6 +125,24 @@ TEST(KeyFieldFormsTest, TheFirstAddressIsLookedForInAllThreeWithAndWithoutSmtp) 
   }));
 }
 
+TEST(KeyFieldFormsTest, TheTermsAreTheFiltersComparisonsInItsOrder) {
+  const ClientKeyTerms first = ClientKeyTermsOf(ClientKeyFieldOf(kEmail1KeyField), "a'b@example.com");
+  EXPECT_EQ(first, (ClientKeyTerms{{"Email1Address", "a'b@example.com"},
+                                   {"Email2Address", "a'b@example.com"},
+                                   {"Email3Address", "a'b@example.com"},
+                                   {"Email1Address", "SMTP:a'b@example.com"},
+                                   {"Email2Address", "SMTP:a'b@example.com"},
+                                   {"Email3Address", "SMTP:a'b@example.com"}}));
+  for (const char* keyField : {"806027522", "3604510", kEmail2KeyField, "qvCode"}) {
+    const ClientKeyField field = ClientKeyFieldOf(keyField);
+    const ClientKeyTerms terms = ClientKeyTermsOf(field, "x' OR [Subject] <> '");
+    ASSERT_EQ(terms.size(), 1U) << keyField;
+    EXPECT_EQ(terms[0].first, field.field);
+    EXPECT_EQ(terms[0].second, "x' OR [Subject] <> '");
+    EXPECT_EQ(ClientKeyFilter(field, terms[0].second), ClientOneFieldFilter(terms[0].first, terms[0].second));
+  }
+}
+
 struct CdoCase {
   const char* keyField;
   Variant value;

@@ -481,6 +481,76 @@ TEST_F(KeyFieldSearchTest, FindNextComingBackToAnItemItGaveEndsTheSearch) {
   }
 }
 
+// The client's Items reached only by name: Find takes the filter's text.
+class ItemsByName : public runtime::test::FakeObject {
+ public:
+  explicit ItemsByName(Variant items) : FakeObject("Items") {
+    WithGetter("Find", [this, items](Args& a) {
+      filters.push_back(a.at(0).ToString());
+      return CallMember(items, "Find", a);
+    });
+    WithGetter("FindNext", [items](Args&) { return CallMember(items, "FindNext"); });
+  }
+  std::vector<std::string> filters;
+};
+
+struct ByNameCase {
+  const char* name;
+  const char* keyField;
+  const char* value;
+  bool single;
+  Names expected;
+};
+
+class KeySearchByNameTest : public KeyFieldSearchTest, public ::testing::WithParamInterface<ByNameCase> {};
+
+// The platform's own Items is given the comparisons without a filter's text;
+// any other collection is given the text. Both find the same, in the same
+// order, as the same kind of object.
+TEST_P(KeySearchByNameTest, TheClientsOwnItemsFindWhatTheFilterTextFinds) {
+  const ByNameCase& c = GetParam();
+  keySearchNeighbours.language = "English";
+  Contact("Ann", {{"qvSearchKey", Variant(std::string("K1"))}, {"qvCode", Variant(std::string("O'Hara"))}},
+          {{"Email2Address", Variant(std::string("o'neil@example.com"))}});
+  Contact("Bob", {{"qvSearchKey", Variant(std::string("K2"))}, {"qvCode", Variant(std::string("C2"))}},
+          {{"Email1Address", Variant(std::string("SMTP:o'neil@example.com"))}});
+  Contact("Cid", {{"qvSearchKey", Variant(std::string("k1"))}, {"qvCode", Variant(std::string("o'hara"))}});
+  std::shared_ptr<ItemsByName> byName;
+  auto folder = runtime::test::FakeObject::Make("MAPIFolder");
+  folder->With("EntryID", GetMember(contacts, "EntryID"))
+      .With("DefaultMessageClass", GetMember(contacts, "DefaultMessageClass"))
+      .WithGetter("Items", [&](Args&) {
+        byName = std::make_shared<ItemsByName>(GetMember(contacts, "Items"));
+        return Variant(ObjectPtr(byName));
+      });
+  for (bool asItem : {true, false}) {
+    const Variant own = Find(c.keyField, Variant(std::string(c.value)), contacts, asItem, c.single);
+    const Variant text = Find(c.keyField, Variant(std::string(c.value)), Variant(ObjectPtr(folder)), asItem, c.single);
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->filters.size(), 1U) << "the other collection was given the filter's text";
+    EXPECT_EQ(NamesOf(own), c.expected) << asItem;
+    EXPECT_EQ(NamesOf(text), c.expected) << asItem;
+    if (own.HoldsObject() && text.HoldsObject()) {
+      EXPECT_EQ(TypeNameOf(own), TypeNameOf(text));
+      if (!c.single) EXPECT_EQ(Kinds(own), Kinds(text));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, KeySearchByNameTest,
+    ::testing::Values(ByNameCase{"search_key_one", kSearchKeyTag, "K1", true, {"Ann"}},
+                      ByNameCase{"search_key_all_any_case", kSearchKeyTag, "K1", false, {"Ann", "Cid"}},
+                      ByNameCase{"search_key_none", kSearchKeyTag, "K9", true, {"Nothing"}},
+                      ByNameCase{"subject", kSubjectTag, "Bob", true, {"Bob"}},
+                      ByNameCase{"first_address_any_of_six", kEmail1KeyField, "o'neil@example.com", false,
+                                 {"Ann", "Bob"}},
+                      ByNameCase{"second_address", kEmail2KeyField, "o'neil@example.com", true, {"Ann"}},
+                      ByNameCase{"user_field_with_apostrophe", "qvCode", "O'Hara", false, {"Ann", "Cid"}},
+                      ByNameCase{"named_field", "FullName", "Cid", true, {"Cid"}},
+                      ByNameCase{"unknown_field", "NoSuchField", "x", true, {"Nothing"}}),
+    [](const ::testing::TestParamInfo<ByNameCase>& param) { return std::string(param.param.name); });
+
 // ----- hidden messages -------------------------------------------------------
 
 TEST_F(KeyFieldSearchTest, TheRootMarkerIsTakenByItsSubjectWithoutWalkingTheOthers) {
