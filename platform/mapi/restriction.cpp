@@ -174,6 +174,19 @@ int CompareValues(const PropValue& a, const PropValue& b) {
   return Sign(a.Real() - b.Real());
 }
 
+bool EvaluateProperty(const Restriction& r, const PropValue& v) {
+  if (r.relop == RelOp::NE && v.IsMulti() && !r.value.IsMulti()) {
+    for (const auto& e : v.Values()) {
+      if (Comparable(e, r.value) && CompareValues(e, r.value) == 0) return false;
+    }
+    return true;
+  }
+  if (v.IsMulti() && r.value.IsMulti()) return Relate(CompareValues(v, r.value), r.relop);
+  return AnyElement(v, [&](const PropValue& e) {
+    return Comparable(e, r.value) && Relate(CompareValues(e, r.value), r.relop);
+  });
+}
+
 bool Evaluate(const Restriction& r, const PropReader& read) {
   using K = Restriction::Kind;
   switch (r.kind) {
@@ -193,17 +206,7 @@ bool Evaluate(const Restriction& r, const PropReader& read) {
     case K::Exist: return read(WithType(r.tag, PT_UNSPECIFIED)).has_value();
     case K::Property: {
       auto v = read(r.tag);
-      if (!v) return false;
-      if (r.relop == RelOp::NE && v->IsMulti() && !r.value.IsMulti()) {
-        for (const auto& e : v->Values()) {
-          if (Comparable(e, r.value) && CompareValues(e, r.value) == 0) return false;
-        }
-        return true;
-      }
-      if (v->IsMulti() && r.value.IsMulti()) return Relate(CompareValues(*v, r.value), r.relop);
-      return AnyElement(*v, [&](const PropValue& e) {
-        return Comparable(e, r.value) && Relate(CompareValues(e, r.value), r.relop);
-      });
+      return v && EvaluateProperty(r, *v);
     }
     case K::Content: {
       auto v = read(r.tag);

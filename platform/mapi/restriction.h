@@ -78,6 +78,10 @@ struct Restriction {
 using PropReader = std::function<std::optional<PropValue>(PropTag)>;
 
 bool Evaluate(const Restriction& r, const PropReader& read);
+// A Property restriction's test of the row's value of its tag (what
+// Evaluate makes of that value), for a caller that holds the value and
+// need not copy it out.
+bool EvaluateProperty(const Restriction& r, const PropValue& value);
 
 // Orders two values of the same type: negative, 0, positive. Text without
 // regard to case.

@@ -281,15 +281,19 @@ class Table::ColumnCells {
   std::vector<std::shared_ptr<Column>> values_;
 };
 
-Table::Table(FolderPtr folder, bool associated)
-    : folder_(std::move(folder)),
-      associated_(associated),
-      columns_{tags::PR_ENTRYID, tags::PR_INSTANCE_KEY, tags::PR_MESSAGE_CLASS, tags::PR_SUBJECT} {}
+Table::Table(FolderPtr folder, bool associated) : folder_(std::move(folder)), associated_(associated) {}
+
+const std::vector<PropTag>& Table::DefaultColumns() {
+  static const std::vector<PropTag> columns{tags::PR_ENTRYID, tags::PR_INSTANCE_KEY, tags::PR_MESSAGE_CLASS,
+                                            tags::PR_SUBJECT};
+  return columns;
+}
 
 Table::~Table() = default;
 
 void Table::SetColumns(std::vector<PropTag> columns) {
   columns_ = std::move(columns);
+  ownColumns_ = true;
   cells_.reset();
   rowsRead_ = 0;
 }
@@ -344,7 +348,10 @@ void Table::Materialize() {
     if (!indexed->empty()) {
       const ObjectId id = indexed->front().second;
       const Message& holder = *sole;
-      if (Evaluate(*restriction_, [&holder](PropTag tag) { return holder.Get(tag); })) {
+      // The key's property is mostly stored as asked: tested where it is.
+      const PropValue* stored = holder.Peek(restriction_->tag);
+      if (stored ? EvaluateProperty(*restriction_, *stored)
+                 : Evaluate(*restriction_, [&holder](PropTag tag) { return holder.Get(tag); })) {
         rows_.push_back(id);
         firstRowMessage_ = std::move(sole);
         // Handed out as a row's message too, without a map of one.
@@ -443,7 +450,7 @@ ObjectId Table::RowId(long index) {
 
 std::optional<Row> Table::CachedRow(ObjectId id) {
   if (rows_.size() < kColumnReadRows || ++rowsRead_ <= kRowsReadFirst) return std::nullopt;
-  for (PropTag c : columns_) {
+  for (PropTag c : Columns()) {
     if (!CellSourceOf(c)) return std::nullopt;
   }
   Store& store = *folder_->GetStore();
@@ -455,7 +462,7 @@ std::optional<Row> Table::CachedRow(ObjectId id) {
   }
   if (!cells_ || !(cells_->Stamp() == store.Stamp())) {
     cells_.reset();
-    cells_ = std::make_unique<ColumnCells>(store, *folder_, associated_, columns_);
+    cells_ = std::make_unique<ColumnCells>(store, *folder_, associated_, Columns());
   }
   return cells_->RowOf(id);
 }
@@ -465,8 +472,9 @@ Row Table::GetRow(long index) {
   if (std::optional<Row> cached = CachedRow(id)) return std::move(*cached);
   MessagePtr m = folder_->GetStore()->MessageById(id);
   Row row;
-  row.reserve(columns_.size());
-  for (PropTag c : columns_) row.push_back(m->Get(c));
+  const std::vector<PropTag>& columns = Columns();
+  row.reserve(columns.size());
+  for (PropTag c : columns) row.push_back(m->Get(c));
   return row;
 }
 

@@ -35,7 +35,7 @@ class Table {
 
   // Default columns: PR_ENTRYID, PR_INSTANCE_KEY, PR_MESSAGE_CLASS, PR_SUBJECT.
   void SetColumns(std::vector<PropTag> columns);
-  const std::vector<PropTag>& Columns() const { return columns_; }
+  const std::vector<PropTag>& Columns() const { return ownColumns_ ? columns_ : DefaultColumns(); }
 
   void Restrict(std::optional<Restriction> r);
   const std::optional<Restriction>& CurrentRestriction() const { return restriction_; }
@@ -88,8 +88,13 @@ class Table {
 
   class ColumnCells;
 
+  // Most tables are read through the default columns: they are shared, not
+  // made for each table.
+  static const std::vector<PropTag>& DefaultColumns();
+
   FolderPtr folder_;
   bool associated_;
+  bool ownColumns_ = false;
   std::vector<PropTag> columns_;
   std::optional<Restriction> restriction_;
   std::vector<SortKey> sort_;

@@ -316,9 +316,11 @@ ItemPtr Items::FindMatching(mapi::Restriction r) {
   try {
     ItemPtr first = S().WrapMessage(t.OpenRow(0));
     // So were the others (the table keeps none read inside a transaction,
-    // whose writes may still be undone).
-    findMessages_ = t.TakeRowMessages();
-    findStamp_ = folder_->GetStore()->Stamp();
+    // whose writes may still be undone). A lone match leaves FindNext none.
+    if (found_.size() > 1) {
+      findMessages_ = t.TakeRowMessages();
+      findStamp_ = folder_->GetStore()->Stamp();
+    }
     return first;
   } catch (const AutomationError& e) {
     RethrowAsClientError(e);

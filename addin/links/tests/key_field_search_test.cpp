@@ -513,7 +513,8 @@ TEST_P(KeySearchByNameTest, TheClientsOwnItemsFindWhatTheFilterTextFinds) {
   Contact("Ann", {{"qvSearchKey", Variant(std::string("K1"))}, {"qvCode", Variant(std::string("O'Hara"))}},
           {{"Email2Address", Variant(std::string("o'neil@example.com"))}});
   Contact("Bob", {{"qvSearchKey", Variant(std::string("K2"))}, {"qvCode", Variant(std::string("C2"))}},
-          {{"Email1Address", Variant(std::string("SMTP:o'neil@example.com"))}});
+          {{"Email1Address", Variant(std::string("SMTP:o'neil@example.com"))},
+           {"Subject", Variant(std::string("Bob's"))}});
   Contact("Cid", {{"qvSearchKey", Variant(std::string("k1"))}, {"qvCode", Variant(std::string("o'hara"))}});
   std::shared_ptr<ItemsByName> byName;
   auto folder = runtime::test::FakeObject::Make("MAPIFolder");
@@ -542,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ByNameCase{"search_key_one", kSearchKeyTag, "K1", true, {"Ann"}},
                       ByNameCase{"search_key_all_any_case", kSearchKeyTag, "K1", false, {"Ann", "Cid"}},
                       ByNameCase{"search_key_none", kSearchKeyTag, "K9", true, {"Nothing"}},
-                      ByNameCase{"subject", kSubjectTag, "Bob", true, {"Bob"}},
+                      ByNameCase{"subject", kSubjectTag, "Bob's", true, {"Bob"}},
                       ByNameCase{"first_address_any_of_six", kEmail1KeyField, "o'neil@example.com", false,
                                  {"Ann", "Bob"}},
                       ByNameCase{"second_address", kEmail2KeyField, "o'neil@example.com", true, {"Ann"}},

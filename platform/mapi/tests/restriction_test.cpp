@@ -63,6 +63,38 @@ TEST(Restriction, EvaluatesEveryKind) {
   for (const auto& c : cases) EXPECT_EQ(Evaluate(c.r, read), c.expected) << c.what;
 }
 
+TEST(Restriction, APropertyTestOfAValueHeldAnswersAsEvaluate) {
+  PropMap row = Row1();
+  PropReader read = [&](PropTag t) { return row.Get(t); };
+  const PropTag unicodeSubject = WithType(tags::PR_SUBJECT, PT_UNICODE);
+  const std::vector<R> cases = {
+      R::Prop(tags::PR_SUBJECT, RelOp::EQ, PropValue::String("SMITH & O'BRIEN \"LTD\"")),
+      R::Prop(unicodeSubject, RelOp::EQ, PropValue::String("smith & o'brien \"ltd\"")),
+      R::Prop(tags::PR_SUBJECT, RelOp::EQ, PropValue::String("Smith")),
+      R::Prop(tags::PR_SUBJECT, RelOp::LT, PropValue::String("T")),
+      R::Prop(tags::PR_SUBJECT, RelOp::EQ, PropValue::Long(5)),
+      R::Prop(kCount, RelOp::EQ, PropValue::Double(5.0)),
+      R::Prop(kCount, RelOp::GT, PropValue::Long(5)),
+      R::Prop(kLinks, RelOp::EQ, PropValue::String("k2")),
+      R::Prop(kLinks, RelOp::NE, PropValue::String("K1")),
+      R::Prop(kLinks, RelOp::NE, PropValue::String("K3")),
+      R::Prop(tags::PR_SEARCH_KEY, RelOp::EQ, PropValue::Binary({0xAB, 0xCD})),
+      R::Prop(tags::PR_SEARCH_KEY, RelOp::GT, PropValue::Binary({0xAB})),
+  };
+  int held = 0, matched = 0;
+  for (const R& r : cases) {
+    const PropValue* value = row.Peek(r.tag);
+    ASSERT_NE(value, nullptr) << TagText(r.tag);
+    ++held;
+    const bool answer = EvaluateProperty(r, *value);
+    matched += answer ? 1 : 0;
+    EXPECT_EQ(answer, Evaluate(r, read)) << TagText(r.tag);
+  }
+  // Both answers occur among the cases.
+  EXPECT_GT(matched, 0);
+  EXPECT_LT(matched, held);
+}
+
 TEST(Restriction, FindsTheIndexableTerm) {
   R eq = R::Prop(tags::PR_SUBJECT, RelOp::EQ, PropValue::String("x"));
   EXPECT_EQ(eq.IndexableTerm(), &eq);
@@ -122,6 +154,34 @@ TEST_P(TableTest, SortsRestrictsAndCounts) {
   EXPECT_EQ(t.RowCount(), 2);
   Table hidden(folder, true);
   EXPECT_EQ(Subjects(hidden), (std::vector<std::string>{"hidden"}));
+}
+
+// A key's sole holder is tested on its value, whatever the key index keeps of
+// it (a prefix of a long text, the text without case).
+TEST_P(TableTest, AKeysSoleHolderIsTestedOnItsWholeValue) {
+  const std::string longText(300, 'a');
+  MessagePtr m = folder->CreateMessage();
+  m->Set(tags::PR_COMMENT, PropValue::String(longText));
+  m->Set(tags::PR_SUBJECT, PropValue::String("Long"));
+  m->SaveChanges();
+  struct Case {
+    const char* what;
+    PropTag tag;
+    std::string value;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the value itself", tags::PR_COMMENT, longText, {"Long"}},
+      {"in another case", tags::PR_COMMENT, std::string(300, 'A'), {"Long"}},
+      {"asked as Unicode", WithType(tags::PR_COMMENT, PT_UNICODE), longText, {"Long"}},
+      {"the same prefix, longer", tags::PR_COMMENT, longText + "b", {}},
+      {"shorter", tags::PR_COMMENT, std::string(299, 'a'), {}},
+  };
+  for (const Case& c : cases) {
+    Table t(folder);
+    t.Restrict(R::Prop(c.tag, RelOp::EQ, PropValue::String(c.value)));
+    EXPECT_EQ(Subjects(t), c.expected) << c.what;
+  }
 }
 
 TEST_P(TableTest, FindRowMovesTheCursorForwardAndBack) {
