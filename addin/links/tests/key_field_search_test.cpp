@@ -533,7 +533,9 @@ TEST_P(KeySearchByNameTest, TheClientsOwnItemsFindWhatTheFilterTextFinds) {
     EXPECT_EQ(NamesOf(text), c.expected) << asItem;
     if (own.HoldsObject() && text.HoldsObject()) {
       EXPECT_EQ(TypeNameOf(own), TypeNameOf(text));
-      if (!c.single) EXPECT_EQ(Kinds(own), Kinds(text));
+      if (!c.single) {
+        EXPECT_EQ(Kinds(own), Kinds(text));
+      }
     }
   }
 }
