@@ -324,14 +324,8 @@ void AssociationItemCreation::FillAssociation(Call& c) {
     Try([&] { n_.linkFields.UpdateQvLinks(r, false, true); });
     if (StoredId(c.idR, r).empty()) return;
     // The two items linked to the association next ask for its search key
-    // by its EntryID: during a run of links the key of the item at hand is
-    // kept, instead of the item being opened again for it.
-    if (n_.records.KeyRun().Active()) {
-      Try([&] {
-        const std::string key = n_.identity.SearchKey(r);
-        if (!key.empty()) n_.records.KeyRun().Keep(c.idR, key);
-      });
-    }
+    // by its EntryID: the item at hand tells it.
+    n_.records.KeepLinkedKey(c.idR, r);
     Try([&] {
       if (n_.settings.LogFieldChanges() && !WrapperOf(r).HoldsObject()) fieldChanges_.WriteAssociationFieldChanges(r);
     });

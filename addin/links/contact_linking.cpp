@@ -12,6 +12,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/item.h"
 #include "platform/outlook/links.h"
 
 namespace qv::links {
@@ -101,6 +102,9 @@ LinkUpdate ContactLinking::LinkInto(const Variant& item, const Variant& source) 
   if (contactTarget) {
     std::string entryId;
     Try([&] { entryId = n_.entryIds.SafeEntryID(source); });
+    // The addition asks for the source's search key by its EntryID: a
+    // client item at hand tells it without being opened again.
+    if (outlook::AsItem(source)) n_.records.KeepLinkedKey(entryId, source);
     update = n_.records.AddLinkByID(item, entryId);
     if (update == LinkUpdate::StoredLinksUnreadable) return update;
   }

@@ -205,6 +205,14 @@ std::string LinkRecords::LinkedSearchKey(const std::string& entryId) {
   return key;
 }
 
+void LinkRecords::KeepLinkedKey(const std::string& entryId, const Variant& linked) {
+  if (!keyRun_.Active() || entryId.empty() || !linked.HoldsObject() || keyRun_.Kept(entryId)) return;
+  Try([&] {
+    const std::string key = n_.identity.SearchKey(linked);
+    if (!key.empty()) keyRun_.Keep(entryId, key);
+  });
+}
+
 bool LinkRecords::StoredLinksReadable(const Variant& item) {
   const StoredLinksSummary read = SummaryOf(item);
   if (read.stored != StoredLinks::Unreadable) return true;

@@ -141,6 +141,11 @@ class LinkRecords {
   // store); empty when it cannot be opened. During a run of links the key
   // of an item opened once is kept (linked_key_run.h).
   std::string LinkedSearchKey(const std::string& entryId);
+  // During a run of links: the search key of `linked`, an item at hand
+  // stored under `entryId`, kept for that EntryID, so that the next
+  // LinkedSearchKey of it does not open the item again. Nothing outside a
+  // run, for an item without a key, or for one kept already.
+  void KeepLinkedKey(const std::string& entryId, const Variant& linked);
   // The run of links, which the link lists' rebuild keeps its keys in too.
   LinkedKeyRun& KeyRun() { return keyRun_; }
 
