@@ -176,16 +176,26 @@ class LinkRecords {
   // written); else read from the text.
   LinkRecordsetRead RecordsetOfText(const std::string& text);
 
-  // The texts an addition wrote, while WritesHeld holds them back.
+  // The texts an addition wrote, while WritesHeld holds them back. The
+  // recordset an addition changed is held as it is and made text only when
+  // the text is asked for, or when the writes end: an item gaining two
+  // links in one hold was written out as text twice.
   struct HeldTexts {
     Variant item;
     std::optional<std::string> records;
     std::optional<std::string> list;
+    std::shared_ptr<ado::Recordset> recordset;  // changed since `records`
   };
+  // The held recordset made text (kept as the addition kept its text);
+  // `records` is left empty when it cannot be.
+  void HeldRecordsAsText();
   bool Holds(const Variant& item) const { return held_ && held_->item.AsObject() == item.AsObject(); }
   // "qvRS" written, or held; the text, or nothing when the recordset cannot
   // be read back as text ("qvRS" is then left as it is rather than emptied).
   std::optional<std::string> WriteLinksText(const Variant& item, ado::Recordset& recordset);
+  // During a run of links, the recordset a text was written from and its
+  // summary, kept by that text.
+  void KeepWritten(const std::string& text, const std::shared_ptr<ado::Recordset>& recordset);
   // "qvLinks" as stored, or as held.
   std::string LinkListText(const Variant& item);
 
