@@ -284,6 +284,12 @@ Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, 
   if (!item.HoldsObject()) return returnLink ? Variant::Nothing() : Variant(true);
   std::string linkedId;
   if (linked.HoldsObject()) Try([&] { linkedId = n_.entryIds.SafeEntryID(linked); });
+  return LinkExistsByID(item, linked, linkedId, returnLink, linkName);
+}
+
+Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, const std::string& linkedId,
+                                    bool returnLink, std::string& linkName) {
+  if (!item.HoldsObject()) return returnLink ? Variant::Nothing() : Variant(true);
   if (linkedId.empty()) return Variant();
   if (RecordsIsContactType(item)) {
     Variant found = Variant::Nothing();
@@ -343,6 +349,12 @@ Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, 
 bool LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked) {
   std::string noName;
   const Variant answer = LinkExistsByID(item, linked, false, noName);
+  return answer.IsBoolean() && answer.ToBool();
+}
+
+bool LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, const std::string& linkedId) {
+  std::string noName;
+  const Variant answer = LinkExistsByID(item, linked, linkedId, false, noName);
   return answer.IsBoolean() && answer.ToBool();
 }
 

@@ -118,6 +118,8 @@ class LinkRecords {
   Variant LinkExistsByID(const Variant& item, const Variant& linked, bool returnLink, std::string& linkName);
   // The same asked as a test (no link returned, no link name).
   bool LinkExistsByID(const Variant& item, const Variant& linked);
+  // The test with the SafeEntryID of `linked` known to the caller.
+  bool LinkExistsByID(const Variant& item, const Variant& linked, const std::string& linkedId);
 
   // While one lives, the additions to `item` (AddLinkByID) keep its new
   // "qvRS" and "qvLinks" and write them once, when it ends, instead of once
@@ -167,6 +169,8 @@ class LinkRecords {
   // Kept for the rest of the run (all let go of when they grow too big).
   void KeepSummary(std::string text, const StoredLinksSummary& summary);
   void ReportUnreadable(const Variant& item, const std::string& problem);
+  Variant LinkExistsByID(const Variant& item, const Variant& linked, const std::string& linkedId, bool returnLink,
+                         std::string& linkName);
   // "qvRS" as the item's field access reads it (the empty text when it
   // cannot be read).
   std::string StoredLinksText(const Variant& item);
