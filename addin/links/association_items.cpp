@@ -57,6 +57,11 @@ struct AssociationItemCreation::Call {
   // Where the association item came from: given (by the caller or the
   // asking window) or searched for or created here.
   bool madeHere = false;
+  // The EntryIDs of A, B and the association once each is stored: a stored
+  // item keeps its EntryID, and the filling asks for each several times.
+  std::string idA;
+  std::string idB;
+  std::string idR;
 };
 
 AssociationItemCreation::AssociationItemCreation(const AssociationItemNeighbours& neighbours)
@@ -71,6 +76,12 @@ bool AssociationItemCreation::HasField(const Variant& item, const std::string& n
 
 std::string AssociationItemCreation::FieldText(const Variant& item, const std::string& name) {
   return n_.fields.FormFieldValue(item, name, true).Text();
+}
+
+std::string AssociationItemCreation::StoredId(std::string& kept, const Variant& item) {
+  // Only an id found is kept: an item not stored yet may be by the next ask.
+  if (kept.empty()) Try([&] { kept = n_.entryIds.SafeEntryID(item); });
+  return kept;
 }
 
 Variant AssociationItemCreation::WrapperOf(const Variant& item) {
@@ -237,10 +248,10 @@ void AssociationItemCreation::FillAssociation(Call& c) {
   // The joined items are stored, then linked into the association, which
   // carries both sides' names and keys.
   Try([&] {
-    if (n_.entryIds.SafeEntryID(c.a).empty()) CallMember(c.a, "Save");
+    if (StoredId(c.idA, c.a).empty()) CallMember(c.a, "Save");
   });
   Try([&] {
-    if (n_.entryIds.SafeEntryID(c.b).empty()) CallMember(c.b, "Save");
+    if (StoredId(c.idB, c.b).empty()) CallMember(c.b, "Save");
   });
   {
     LinkRecords::WritesHeld once(n_.records, r);
@@ -251,10 +262,10 @@ void AssociationItemCreation::FillAssociation(Call& c) {
     Try([&] { n_.fields.WriteUserProperty(r, name, value(), modQVL::olText); });
   };
   if (entityA) write(kAssociatingEntityField, [&] { return *entityA; });
-  write(kAssociatingEntryIdField, [&] { return Variant(n_.entryIds.SafeEntryID(c.a)); });
+  write(kAssociatingEntryIdField, [&] { return Variant(StoredId(c.idA, c.a)); });
   write(kAssociatingSearchKeyField, [&] { return Variant(n_.identity.SearchKey(c.a)); });
   if (entityB) write(kAssociatedEntityField, [&] { return *entityB; });
-  write(kAssociatedEntryIdField, [&] { return Variant(n_.entryIds.SafeEntryID(c.b)); });
+  write(kAssociatedEntryIdField, [&] { return Variant(StoredId(c.idB, c.b)); });
   write(kAssociatedSearchKeyField, [&] { return Variant(n_.identity.SearchKey(c.b)); });
 
   // The fields the association folder copies, into an association made here.
@@ -311,7 +322,10 @@ void AssociationItemCreation::FillAssociation(Call& c) {
 
   if (c.save) {
     Try([&] { n_.linkFields.UpdateQvLinks(r, false, true); });
-    if (n_.entryIds.SafeEntryID(r).empty()) return;
+    if (StoredId(c.idR, r).empty()) return;
+    // The two items linked to the association next ask for its search key
+    // by its EntryID: the item at hand tells it.
+    n_.records.KeepLinkedKey(c.idR, r);
     Try([&] {
       if (n_.settings.LogFieldChanges() && !WrapperOf(r).HoldsObject()) fieldChanges_.WriteAssociationFieldChanges(r);
     });
@@ -336,7 +350,7 @@ void AssociationItemCreation::WritePrimaryKey(Call& c) {
     const std::string associatingKey = runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).AssociatingKeyField();
     if (associatingPrimary && !associatingKey.empty()) {
       keyField = associatingKey;
-      keyValue = n_.entryIds.SafeEntryID(c.a);
+      keyValue = StoredId(c.idA, c.a);
       searchKey = n_.identity.SearchKey(c.a);
       target = c.b;
       source = c.a;
@@ -345,7 +359,7 @@ void AssociationItemCreation::WritePrimaryKey(Call& c) {
     const std::string associatedKey = runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).AssociatedKeyField();
     if (associatedPrimary && !associatedKey.empty()) {
       keyField = associatedKey;
-      keyValue = n_.entryIds.SafeEntryID(c.b);
+      keyValue = StoredId(c.idB, c.b);
       searchKey = n_.identity.SearchKey(c.b);
       target = c.a;
       source = c.b;
@@ -409,13 +423,13 @@ void AssociationItemCreation::CrossLinkContacts(Call& c) {
   {
     LinkRecords::WritesHeld once(n_.records, c.b);
     Try([&] { n_.linking.AddLink(c.b, c.a); });
-    Try([&] { n_.records.AddLinkByID(c.b, n_.entryIds.SafeEntryID(c.result)); });
+    Try([&] { n_.records.AddLinkByID(c.b, StoredId(c.idR, c.result)); });
   }
   Try([&] { n_.linkFields.UpdateQvLinks(c.b, false, true); });
   {
     LinkRecords::WritesHeld once(n_.records, c.a);
     Try([&] { n_.linking.AddLink(c.a, c.b); });
-    Try([&] { n_.records.AddLinkByID(c.a, n_.entryIds.SafeEntryID(c.result)); });
+    Try([&] { n_.records.AddLinkByID(c.a, StoredId(c.idR, c.result)); });
   }
   Try([&] { c.request.wrapper = WrapperOf(c.a); });
   if (!c.request.wrapper.HoldsObject()) Try([&] { n_.linkFields.UpdateQvLinks(c.a, false, true); });

@@ -102,6 +102,8 @@ class AssociationItemCreation : public inspectors::AssociationItems {
   bool HasField(const Variant& item, const std::string& name);
   std::string FieldText(const Variant& item, const std::string& name);
   Variant WrapperOf(const Variant& item);
+  // The item's SafeEntryID, kept in `kept` once it is found.
+  std::string StoredId(std::string& kept, const Variant& item);
 
   AssociationItemNeighbours n_;
   DirectItemLinking direct_;

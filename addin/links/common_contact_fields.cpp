@@ -98,6 +98,25 @@ const std::vector<CommonContactField>& CommonContactFieldList() {
   return fieldList;
 }
 
+const std::vector<CommonContactFields::FieldFacts>& CommonContactFields::Facts() {
+  // Whether a field is guarded depends on its name alone for every name of
+  // the list (only "contacts" asks the item's type, and the list has no
+  // such field): told once for the session instead of once a field a copy.
+  if (facts_.empty()) {
+    for (const CommonContactField& field : CommonContactFieldList()) {
+      FieldFacts facts;
+      facts.name = field.name;
+      facts.business = field.business;
+      facts.guarded = modQVL::SecureField(n_.tracer, facts.name, Variant::Nothing());
+      facts.addressPrefix = CommonContactAddressPrefix(facts.name);
+      facts.addressType = CommonContactIsAddressType(facts.name);
+      facts.title = facts.name.find("Title") != std::string::npos;
+      facts_.push_back(std::move(facts));
+    }
+  }
+  return facts_;
+}
+
 void CommonContactFields::WriteCommonContactFields(const Variant& from, const Variant& to, bool businessOnly) {
   modQVL::TraceScope trace(n_.tracer, kCommonContactModule, "WriteCommonContactFields");
   bool fullNameDisplay = false;
@@ -124,20 +143,20 @@ void CommonContactFields::WriteCommonContactFields(const Variant& from, const Va
     }
   };
 
-  for (const CommonContactField& field : CommonContactFieldList()) {
-    const std::string name = field.name;
+  for (const FieldFacts& field : Facts()) {
+    const std::string& name = field.name;
     if (businessOnly && !field.business) continue;
     if (fullNameDisplay && (name == "Title" || name == "Initials")) continue;
     // A type is written with the address it describes, never on its own.
-    if (CommonContactIsAddressType(name)) continue;
+    if (field.addressType) continue;
     Try([&] {
-      const bool guarded = modQVL::SecureField(n_.tracer, name, to);
+      const bool guarded = field.guarded;
       if (guarded) makeSafe();
       const Variant& source = guarded ? safeFrom : from;
       const Variant& target = guarded ? safeTo : to;
       Variant value;
       if (!Try([&] { value = GetMember(source, name); }) || CommonContactIsEmpty(value)) return;
-      if (name.find("Title") != std::string::npos) {
+      if (field.title) {
         std::string fullName;
         if (!Try([&] { fullName = GetMember(to, "FullName").ToString(); }) || !fullName.empty()) return;
       }
@@ -147,7 +166,7 @@ void CommonContactFields::WriteCommonContactFields(const Variant& from, const Va
       }
       if (value.IsDate() && std::floor(value.ToDouble()) == kCommonContactNoDate) return;
 
-      const std::string addressPrefix = CommonContactAddressPrefix(name);
+      const std::string& addressPrefix = field.addressPrefix;
       Variant addressType;
       if (!addressPrefix.empty()) {
         Try([&] { addressType = GetMember(source, addressPrefix + "AddressType"); });

@@ -69,7 +69,19 @@ class CommonContactFields : public CompanyContactFields {
   void WriteCommonContactFields(const Variant& from, const Variant& to, bool businessOnly) override;
 
  private:
+  // What the copy asks of each field of the list, in its order.
+  struct FieldFacts {
+    std::string name;
+    bool business = false;
+    bool guarded = false;       // read and written through the safe items
+    std::string addressPrefix;  // "Email1" for "Email1Address"; empty for others
+    bool addressType = false;   // an "Email<n>AddressType"
+    bool title = false;         // a "...Title" field
+  };
+  const std::vector<FieldFacts>& Facts();
+
   CommonContactFieldsNeighbours n_;
+  std::vector<FieldFacts> facts_;
 };
 
 }  // namespace qv::links

@@ -12,6 +12,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/item.h"
 #include "platform/outlook/links.h"
 
 namespace qv::links {
@@ -90,17 +91,28 @@ LinkUpdate ContactLinking::Add(const Variant& target, const Variant& source, boo
   // The caller's look at the stored ids answers for the client's links; a
   // contact-type target's links are its rows, which only the records read.
   if (!askLinked) askLinked = std::string_view(LinkingTypeName(item)).starts_with("Contact");
-  if (askLinked && n_.records.LinkExistsByID(item, source)) return LinkUpdate::Unchanged;
+  // The source's EntryID, asked once for the look and the addition.
+  std::optional<std::string> sourceId;
+  if (askLinked) {
+    sourceId.emplace();
+    Try([&] { *sourceId = n_.entryIds.SafeEntryID(source); });
+    if (n_.records.LinkExistsByID(item, source, *sourceId)) return LinkUpdate::Unchanged;
+  }
   source_ = source;
-  return LinkInto(item, source);
+  return LinkInto(item, source, sourceId);
 }
 
-LinkUpdate ContactLinking::LinkInto(const Variant& item, const Variant& source) {
+LinkUpdate ContactLinking::LinkInto(const Variant& item, const Variant& source,
+                                    const std::optional<std::string>& sourceId) {
   const bool contactTarget = std::string_view(LinkingTypeName(item)).starts_with("Contact");
   LinkUpdate update = LinkUpdate::Changed;
   if (contactTarget) {
     std::string entryId;
-    Try([&] { entryId = n_.entryIds.SafeEntryID(source); });
+    if (sourceId) entryId = *sourceId;
+    else Try([&] { entryId = n_.entryIds.SafeEntryID(source); });
+    // The addition asks for the source's search key by its EntryID: a
+    // client item at hand tells it without being opened again.
+    if (outlook::AsItem(source)) n_.records.KeepLinkedKey(entryId, source);
     update = n_.records.AddLinkByID(item, entryId);
     if (update == LinkUpdate::StoredLinksUnreadable) return update;
   }

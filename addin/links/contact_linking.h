@@ -7,6 +7,7 @@
 // Outlook Links entry and, when no window has it open, takes the key fields
 // of the contact. AddPrimaryLinks, which links an item to a contact's
 // primary items, is handed on to the primary links. Nothing is saved.
+#include <optional>
 #include <string>
 
 #include "addin/inspectors/association_neighbours.h"
@@ -77,7 +78,9 @@ class ContactLinking {
 
  private:
   LinkUpdate Add(const Variant& target, const Variant& source, bool askLinked);
-  LinkUpdate LinkInto(const Variant& item, const Variant& source);
+  // `sourceId`: the source's SafeEntryID when the caller asked for it.
+  LinkUpdate LinkInto(const Variant& item, const Variant& source,
+                      const std::optional<std::string>& sourceId = std::nullopt);
   void TakeBackOutlookLink(const Variant& item, const Variant& source, std::int32_t countBefore);
 
   ContactLinkingNeighbours n_;

@@ -53,6 +53,7 @@ LinkRecords::WritesHeld::WritesHeld(LinkRecords& records, const Variant& item) :
 
 LinkRecords::WritesHeld::~WritesHeld() {
   if (!holds_) return;
+  records_.HeldRecordsAsText();
   HeldTexts held = std::move(*records_.held_);
   records_.held_.reset();
   // In the order the additions wrote them; a list is not written past a
@@ -66,9 +67,34 @@ LinkRecords::WritesHeld::~WritesHeld() {
 std::optional<std::string> LinkRecords::WriteLinksText(const Variant& item, ado::Recordset& recordset) {
   std::string text;
   if (!Try([&] { text = LinkRecordsetText(recordset); })) return std::nullopt;
-  if (Holds(item)) held_->records = text;
-  else n_.fields.WriteUserProperty(item, kLinksRecordsetField, Variant(text));
+  if (Holds(item)) {
+    held_->records = text;
+    held_->recordset.reset();
+  } else {
+    n_.fields.WriteUserProperty(item, kLinksRecordsetField, Variant(text));
+  }
   return text;
+}
+
+void LinkRecords::KeepWritten(const std::string& text, const std::shared_ptr<ado::Recordset>& recordset) {
+  if (!keyRun_.Active() || text.empty() || text.size() > kLinkRecordsetMaxText) return;
+  KeepByText(written_, writtenBytes_, text, recordset);
+  // The questions that only read the links (whether one exists, the
+  // rebuild's list) come next for this text: they get the summary the
+  // recordset it was made from gives, as reading it back would.
+  StoredLinksSummary summary{StoredLinks::Read, {}, {}};
+  if (Try([&] { summary.ids = LinkRowEntryIds(*recordset); })) KeepSummary(text, summary);
+}
+
+void LinkRecords::HeldRecordsAsText() {
+  if (!held_ || !held_->recordset) return;
+  const std::shared_ptr<ado::Recordset> recordset = std::move(held_->recordset);
+  held_->recordset.reset();
+  held_->records.reset();
+  std::string text;
+  if (!Try([&] { text = LinkRecordsetText(*recordset); })) return;
+  held_->records = text;
+  KeepWritten(text, recordset);
 }
 
 std::string LinkRecords::LinkListText(const Variant& item) {
@@ -77,6 +103,7 @@ std::string LinkRecords::LinkListText(const Variant& item) {
 }
 
 std::string LinkRecords::StoredLinksText(const Variant& item) {
+  if (Holds(item)) HeldRecordsAsText();
   if (Holds(item) && held_->records) return *held_->records;
   std::string text;
   if (item.HoldsObject()) Try([&] { text = n_.fields.FormFieldValue(item, kLinksRecordsetField, false).Text(); });
@@ -109,6 +136,11 @@ std::shared_ptr<ado::Recordset> LinkRecords::GetLinksRecordset(const Variant& it
 }
 
 LinkRecords::StoredLinksSummary LinkRecords::SummaryOf(const Variant& item) {
+  // A held recordset answers without being made text first.
+  if (Holds(item) && held_->recordset) {
+    StoredLinksSummary summary{StoredLinks::Read, {}, {}};
+    if (Try([&] { summary.ids = LinkRowEntryIds(*held_->recordset); })) return summary;
+  }
   std::string text = StoredLinksText(item);
   if (!keyRun_.Active()) {
     summaries_.clear();
@@ -141,7 +173,15 @@ Variant LinkRecords::GetLinkedItemByID(ado::Recordset& recordset, const std::str
 
 LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entryId) {
   if (entryId.empty() || !item.HoldsObject()) return LinkUpdate::Unchanged;
-  LinkRecordsetRead read = RecordsetOfText(StoredLinksText(item));
+  const bool held = Holds(item);
+  LinkRecordsetRead read;
+  if (held && held_->recordset) {
+    // What the hold's last addition made of the links, as its text would read.
+    read.stored = StoredLinks::Read;
+    read.recordset = held_->recordset;
+  } else {
+    read = RecordsetOfText(StoredLinksText(item));
+  }
   if (read.stored == StoredLinks::Unreadable) {
     ReportUnreadable(item, read.problem);
     return LinkUpdate::StoredLinksUnreadable;
@@ -156,16 +196,11 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
     recordset.Update();
   });
   if (!added) return LinkUpdate::Unchanged;
-  if (const std::optional<std::string> written = WriteLinksText(item, recordset)) {
-    const std::string& text = *written;
-    if (keyRun_.Active() && !text.empty() && text.size() <= kLinkRecordsetMaxText) {
-      KeepByText(written_, writtenBytes_, text, read.recordset);
-      // The questions that only read the links (whether one exists, the
-      // rebuild's list) come next for this text: they get the summary the
-      // recordset it was made from gives, as reading it back would.
-      StoredLinksSummary summary{StoredLinks::Read, {}, {}};
-      if (Try([&] { summary.ids = LinkRowEntryIds(recordset); })) KeepSummary(text, summary);
-    }
+  if (held) {
+    held_->recordset = read.recordset;
+    held_->records.reset();
+  } else if (const std::optional<std::string> written = WriteLinksText(item, recordset)) {
+    KeepWritten(*written, read.recordset);
   }
   Try([&] {
     const std::string key = LinkedSearchKey(entryId);
@@ -205,6 +240,14 @@ std::string LinkRecords::LinkedSearchKey(const std::string& entryId) {
   return key;
 }
 
+void LinkRecords::KeepLinkedKey(const std::string& entryId, const Variant& linked) {
+  if (!keyRun_.Active() || entryId.empty() || !linked.HoldsObject() || keyRun_.Kept(entryId)) return;
+  Try([&] {
+    const std::string key = n_.identity.SearchKey(linked);
+    if (!key.empty()) keyRun_.Keep(entryId, key);
+  });
+}
+
 bool LinkRecords::StoredLinksReadable(const Variant& item) {
   const StoredLinksSummary read = SummaryOf(item);
   if (read.stored != StoredLinks::Unreadable) return true;
@@ -241,6 +284,12 @@ Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, 
   if (!item.HoldsObject()) return returnLink ? Variant::Nothing() : Variant(true);
   std::string linkedId;
   if (linked.HoldsObject()) Try([&] { linkedId = n_.entryIds.SafeEntryID(linked); });
+  return LinkExistsByID(item, linked, linkedId, returnLink, linkName);
+}
+
+Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, const std::string& linkedId,
+                                    bool returnLink, std::string& linkName) {
+  if (!item.HoldsObject()) return returnLink ? Variant::Nothing() : Variant(true);
   if (linkedId.empty()) return Variant();
   if (RecordsIsContactType(item)) {
     Variant found = Variant::Nothing();
@@ -300,6 +349,12 @@ Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, 
 bool LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked) {
   std::string noName;
   const Variant answer = LinkExistsByID(item, linked, false, noName);
+  return answer.IsBoolean() && answer.ToBool();
+}
+
+bool LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, const std::string& linkedId) {
+  std::string noName;
+  const Variant answer = LinkExistsByID(item, linked, linkedId, false, noName);
   return answer.IsBoolean() && answer.ToBool();
 }
 

@@ -118,6 +118,8 @@ class LinkRecords {
   Variant LinkExistsByID(const Variant& item, const Variant& linked, bool returnLink, std::string& linkName);
   // The same asked as a test (no link returned, no link name).
   bool LinkExistsByID(const Variant& item, const Variant& linked);
+  // The test with the SafeEntryID of `linked` known to the caller.
+  bool LinkExistsByID(const Variant& item, const Variant& linked, const std::string& linkedId);
 
   // While one lives, the additions to `item` (AddLinkByID) keep its new
   // "qvRS" and "qvLinks" and write them once, when it ends, instead of once
@@ -141,6 +143,11 @@ class LinkRecords {
   // store); empty when it cannot be opened. During a run of links the key
   // of an item opened once is kept (linked_key_run.h).
   std::string LinkedSearchKey(const std::string& entryId);
+  // During a run of links: the search key of `linked`, an item at hand
+  // stored under `entryId`, kept for that EntryID, so that the next
+  // LinkedSearchKey of it does not open the item again. Nothing outside a
+  // run, for an item without a key, or for one kept already.
+  void KeepLinkedKey(const std::string& entryId, const Variant& linked);
   // The run of links, which the link lists' rebuild keeps its keys in too.
   LinkedKeyRun& KeyRun() { return keyRun_; }
 
@@ -162,6 +169,8 @@ class LinkRecords {
   // Kept for the rest of the run (all let go of when they grow too big).
   void KeepSummary(std::string text, const StoredLinksSummary& summary);
   void ReportUnreadable(const Variant& item, const std::string& problem);
+  Variant LinkExistsByID(const Variant& item, const Variant& linked, const std::string& linkedId, bool returnLink,
+                         std::string& linkName);
   // "qvRS" as the item's field access reads it (the empty text when it
   // cannot be read).
   std::string StoredLinksText(const Variant& item);
@@ -171,16 +180,26 @@ class LinkRecords {
   // written); else read from the text.
   LinkRecordsetRead RecordsetOfText(const std::string& text);
 
-  // The texts an addition wrote, while WritesHeld holds them back.
+  // The texts an addition wrote, while WritesHeld holds them back. The
+  // recordset an addition changed is held as it is and made text only when
+  // the text is asked for, or when the writes end: an item gaining two
+  // links in one hold was written out as text twice.
   struct HeldTexts {
     Variant item;
     std::optional<std::string> records;
     std::optional<std::string> list;
+    std::shared_ptr<ado::Recordset> recordset;  // changed since `records`
   };
+  // The held recordset made text (kept as the addition kept its text);
+  // `records` is left empty when it cannot be.
+  void HeldRecordsAsText();
   bool Holds(const Variant& item) const { return held_ && held_->item.AsObject() == item.AsObject(); }
   // "qvRS" written, or held; the text, or nothing when the recordset cannot
   // be read back as text ("qvRS" is then left as it is rather than emptied).
   std::optional<std::string> WriteLinksText(const Variant& item, ado::Recordset& recordset);
+  // During a run of links, the recordset a text was written from and its
+  // summary, kept by that text.
+  void KeepWritten(const std::string& text, const std::shared_ptr<ado::Recordset>& recordset);
   // "qvLinks" as stored, or as held.
   std::string LinkListText(const Variant& item);
 

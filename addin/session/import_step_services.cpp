@@ -1,9 +1,12 @@
 #include "addin/session/import_step_services.h"
 
+#include <optional>
+
 #include "addin/links/client_contact_linking.h"
 #include "addin/runtime/word_forms.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/redemption/mapiutils.h"
 
 namespace qv::session {
 
@@ -130,7 +133,20 @@ void SessionImportStepServices::ResetIconIndex(const Variant& item) {
   // The class's own icon; the item is saved by the link-field update after.
   const Variant utils = p_.store.MAPIUtils();
   Variant index;
-  const bool read = Try([&] { index = CallMember(utils, "HrGetOneProp", {item, Variant::Long(kImportIconIndex)}); });
+  bool read = false;
+  // A new item has no icon index: the program's own MAPIUtils tells so
+  // without the raised and caught error of the client's read, which cost
+  // most of the reset.
+  if (auto* own = dynamic_cast<redemption::MAPIUtils*>(utils.HoldsObject() ? utils.AsObject().get() : nullptr)) {
+    Try([&] {
+      std::optional<Variant> found = own->FindOneProp(item, static_cast<mapi::PropTag>(kImportIconIndex));
+      if (!found) return;
+      index = std::move(*found);
+      read = true;
+    });
+  } else {
+    read = Try([&] { index = CallMember(utils, "HrGetOneProp", {item, Variant::Long(kImportIconIndex)}); });
+  }
   if (read && !index.IsEmpty() && ValueOr([&] { return index.ToLong(); }, 0L) == -1) return;
   CallMember(utils, "HrSetOneProp", {item, Variant::Long(kImportIconIndex), Variant::Long(-1), Variant(false)});
 }

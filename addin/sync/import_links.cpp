@@ -123,6 +123,7 @@ std::string ImportLinks::FolderKey(const std::string& alias) {
 }
 
 ImportStepEnd ImportLinks::CreateLinks(ImportRun& run) {
+  primaryNames_.clear();
   // The step links the same companies and contacts row after row: the run
   // of links reads each one's search key once, and lets go of it however
   // the step ends.
@@ -293,7 +294,7 @@ Variant ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB
   for (PrimarySide& side : sides) {
     // A partner not stored yet gets its id from the making's save of it.
     side.first = !n_.EntryID(*side.primary).empty() && PrimaryKeysFirst(association, *side.into, side.alias);
-    if (side.first) side.written = WritePrimaryKeys(*side.into, *side.primary, side.alias);
+    if (side.first) side.written = WritePrimaryKeys(association, *side.into, *side.primary, side.alias);
   }
   Variant made = Variant::Nothing();
   Try([&] { made = n_.CreateAssociationItem(itemA, itemB, existing); });
@@ -302,11 +303,35 @@ Variant ImportLinks::WriteAssociation(const Variant& itemA, const Variant& itemB
       bool unsaved = true;
       Try([&] { unsaved = n_.HasUnsavedChanges(*side.into); });
       if (side.written && unsaved) Try([&] { n_.Save(*side.into); });
-    } else if (WritePrimaryKeys(*side.into, *side.primary, side.alias)) {
+    } else if (WritePrimaryKeys(association, *side.into, *side.primary, side.alias)) {
       Try([&] { n_.Save(*side.into); });
     }
   }
   return made;
+}
+
+const ImportLinks::PrimaryNames& ImportLinks::PrimaryNamesOf(runtime::FolderClassFace& association,
+                                                              const std::string& alias) {
+  const auto key = std::make_pair(static_cast<const runtime::FolderClassFace*>(&association), alias);
+  if (auto known = primaryNames_.find(key); known != primaryNames_.end()) return known->second;
+  PrimaryNames names;
+  const std::string stem = "qvPrimary" + n_.Singular(alias);
+  names.searchKey = stem + "SearchKey";
+  names.entryId = stem + "EntryID";
+  Try([&] {
+    if (association.AssociatingKeyIsPrimary) names.own = association.AssociatingKeyField();
+    if (names.own.empty() && association.AssociatedKeyIsPrimary) names.own = association.AssociatedKeyField();
+  });
+  if (!names.own.empty()) {
+    names.ownSearchKey = vb::Replace(names.own, "EntryID", "SearchKey");
+    const std::string lowerOwn = vb::LCase(names.own);
+    const std::string lowerOwnSearchKey = vb::LCase(names.ownSearchKey);
+    for (const std::string* name : {&names.searchKey, &names.entryId}) {
+      const std::string lower = vb::LCase(*name);
+      names.sameName = names.sameName || lower == lowerOwn || lower == lowerOwnSearchKey;
+    }
+  }
+  return primaryNames_.emplace(key, std::move(names)).first->second;
 }
 
 bool ImportLinks::PrimaryKeysFirst(runtime::FolderClassFace& association, const Variant& into,
@@ -317,33 +342,20 @@ bool ImportLinks::PrimaryKeysFirst(runtime::FolderClassFace& association, const 
   // company name of a contact. Written first, keys of that same name
   // would stop it: only an item that has both already, or keys of another
   // name, are written first.
-  std::string own;
-  Try([&] {
-    if (association.AssociatingKeyIsPrimary) own = association.AssociatingKeyField();
-    if (own.empty() && association.AssociatedKeyIsPrimary) own = association.AssociatedKeyField();
-  });
-  if (own.empty()) return true;
-  const std::string stem = "qvPrimary" + n_.Singular(alias);
-  const std::string ownSearchKey = vb::Replace(own, "EntryID", "SearchKey");
-  const std::string lowerOwn = vb::LCase(own);
-  const std::string lowerOwnSearchKey = vb::LCase(ownSearchKey);
-  bool sameName = false;
-  for (const std::string& name : {stem + "SearchKey", stem + "EntryID"}) {
-    const std::string lower = vb::LCase(name);
-    sameName = sameName || lower == lowerOwn || lower == lowerOwnSearchKey;
-  }
-  if (!sameName) return true;
+  const PrimaryNames& names = PrimaryNamesOf(association, alias);
+  if (names.own.empty() || !names.sameName) return true;
   bool filled = false;
-  Try([&] { filled = !n_.FieldText(into, own).empty() && !n_.FieldText(into, ownSearchKey).empty(); });
+  Try([&] { filled = !n_.FieldText(into, names.own).empty() && !n_.FieldText(into, names.ownSearchKey).empty(); });
   return filled;
 }
 
-bool ImportLinks::WritePrimaryKeys(const Variant& into, const Variant& primary, const std::string& alias) {
-  const std::string stem = "qvPrimary" + n_.Singular(alias);
+bool ImportLinks::WritePrimaryKeys(runtime::FolderClassFace& association, const Variant& into,
+                                   const Variant& primary, const std::string& alias) {
+  const PrimaryNames& names = PrimaryNamesOf(association, alias);
   bool written = false;
-  const std::pair<std::string, bool> fields[] = {{stem + "SearchKey", true}, {stem + "EntryID", false}};
+  const std::pair<const std::string*, bool> fields[] = {{&names.searchKey, true}, {&names.entryId, false}};
   for (const auto& field : fields) {
-    const std::string& name = field.first;
+    const std::string& name = *field.first;
     const bool searchKey = field.second;
     bool exists = false;
     Try([&] { exists = n_.FormFieldExists(into, name); });

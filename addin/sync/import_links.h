@@ -4,7 +4,9 @@
 // items where the system has an association folder for the two folders;
 // then the activities the run imported into "Journals" take that folder's
 // form.
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/runtime/folder_class_face.h"
@@ -70,13 +72,27 @@ class ImportLinks : public ImportLinksStep {
   // Answers the association item the making answered.
   Variant WriteAssociation(const Variant& itemA, const Variant& itemB, const Variant& existing,
                            runtime::FolderClassFace& association, std::vector<PrimarySide>& sides);
-  bool WritePrimaryKeys(const Variant& into, const Variant& primary, const std::string& alias);
+  bool WritePrimaryKeys(runtime::FolderClassFace& association, const Variant& into, const Variant& primary,
+                        const std::string& alias);
+  // The names the primary keys of an alias's partner take, and what the
+  // association's own primary key is called: the same on every row of a
+  // step, worked out once a step.
+  struct PrimaryNames {
+    std::string searchKey;     // "qvPrimary" + the singular of the alias + "SearchKey"
+    std::string entryId;       // ... + "EntryID"
+    std::string own;           // the association's own primary key; empty when none
+    std::string ownSearchKey;  // its search-key twin
+    bool sameName = false;     // one of the two is named as the association's own
+  };
+  const PrimaryNames& PrimaryNamesOf(runtime::FolderClassFace& association, const std::string& alias);
   // Whether an item's primary keys may be written before its association
   // is made, leaving what the making writes as it would be.
   bool PrimaryKeysFirst(runtime::FolderClassFace& association, const Variant& into, const std::string& alias);
   void FinishJournals(ImportRun& run);
 
   ImportNeighbours& n_;
+  // By association class and alias, for the step under way.
+  std::map<std::pair<const runtime::FolderClassFace*, std::string>, PrimaryNames> primaryNames_;
 };
 
 }  // namespace qv::sync

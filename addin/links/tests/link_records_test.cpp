@@ -144,6 +144,44 @@ TEST_F(LinkRecordsTest, AdditionsHeldForAnItemAreWrittenOnceAsOneByOne) {
   EXPECT_EQ(records.LinkedEntryIDs(held), (std::vector<std::string>{IdOf(company), IdOf(other)}));
 }
 
+TEST_F(LinkRecordsTest, HeldAdditionsReadBetweenThemAndAfterAreThoseMadeOneByOne) {
+  // With and without a run of links (which keeps what an addition wrote):
+  // additions held for an item, asked about between them (the rows, the
+  // text itself), and one more after the hold, leave what the same
+  // additions leave made one by one.
+  for (const bool run : {false, true}) {
+    SCOPED_TRACE(run ? "during a run of links" : "outside a run");
+    if (run) records.KeyRun().Begin();
+    std::vector<std::string> ids;
+    for (const char* name : {"Acme", "Bob Roe", "Cy Poe", "Di Lu"}) ids.push_back(IdOf(Contact(name)));
+    const Variant plain = Contact("Eve Ash");
+    const Variant held = Contact("Ann Lee");
+    for (std::size_t i = 0; i < 3; ++i) records.AddLinkByID(plain, ids[i]);
+    {
+      LinkRecords::WritesHeld once(records, held);
+      EXPECT_EQ(records.AddLinkByID(held, ids[0]), LinkUpdate::Changed);
+      EXPECT_EQ(records.LinkedEntryIDs(held), std::vector<std::string>{ids[0]});
+      EXPECT_EQ(records.AddLinkByID(held, ids[0]), LinkUpdate::Unchanged);
+      EXPECT_EQ(records.AddLinkByID(held, ids[1]), LinkUpdate::Changed);
+      EXPECT_EQ(records.LinkedEntryIDs(held), (std::vector<std::string>{ids[0], ids[1]}));
+      // The text asked for in the middle is the one the additions made.
+      const LinkRecordsetRead read = records.ReadLinksRecordset(held);
+      EXPECT_EQ(read.stored, StoredLinks::Read);
+      EXPECT_EQ(LinkRowEntryIds(*read.recordset), (std::vector<std::string>{ids[0], ids[1]}));
+      EXPECT_EQ(records.AddLinkByID(held, ids[2]), LinkUpdate::Changed);
+      EXPECT_EQ(Text(held, kLinksRecordsetField), "") << "nothing written before the hold ends";
+    }
+    EXPECT_EQ(Text(held, kLinksRecordsetField), Text(plain, kLinksRecordsetField));
+    EXPECT_EQ(Text(held, kLinkListField), Text(plain, kLinkListField));
+    EXPECT_EQ(records.LinkedEntryIDs(held), records.LinkedEntryIDs(plain));
+    EXPECT_EQ(records.AddLinkByID(held, ids[3]), LinkUpdate::Changed);
+    EXPECT_EQ(records.AddLinkByID(plain, ids[3]), LinkUpdate::Changed);
+    EXPECT_EQ(Text(held, kLinksRecordsetField), Text(plain, kLinksRecordsetField)) << "an addition after the hold";
+    EXPECT_EQ(records.LinkedEntryIDs(held), ids);
+    if (run) records.KeyRun().End();
+  }
+}
+
 TEST_F(LinkRecordsTest, AnEntryIdAlreadyInTheRecordsetLeavesTheListAloneEvenWithoutItsKey) {
   const Variant company = Contact("Acme");
   const Variant contact = Contact("Ann Lee");

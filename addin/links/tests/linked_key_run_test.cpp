@@ -128,5 +128,30 @@ TEST_F(LinkedKeyRunListsTest, AddLinkByIdDuringARunAppendsTheKeysThePlainRecords
   EXPECT_EQ(runRecords.LinkedSearchKey("not an id"), "") << "an item that cannot be opened has no key";
 }
 
+TEST_F(LinkedKeyRunListsTest, AnItemAtHandKeepsItsKeyForTheRunUntilAnotherUsersCommit) {
+  const Variant ann = NewContact(contacts, "Ann Lee");
+  const std::string id = runtime::StoredEntryID(ann);
+  const std::string key = identity.SearchKey(ann);
+  ASSERT_FALSE(key.empty());
+  runRecords.KeepLinkedKey(id, ann);
+  EXPECT_FALSE(runRecords.KeyRun().Kept(id)) << "nothing is kept outside a run";
+
+  LinkedKeyRunScope scope(runRecords.KeyRun());
+  runRecords.KeepLinkedKey("", ann);
+  runRecords.KeepLinkedKey(id, Variant::Nothing());
+  EXPECT_FALSE(runRecords.KeyRun().Kept(id)) << "no item or no EntryID: nothing kept";
+  runRecords.KeepLinkedKey(id, ann);
+  EXPECT_EQ(runRecords.KeyRun().Kept(id).value_or("-"), key);
+  EXPECT_EQ(runRecords.LinkedSearchKey(id), records.LinkedSearchKey(id)) << "what opening the item tells";
+
+  // Another user deletes the contact: once the mark has moved the kept key
+  // is gone, and the key is asked of the store again, as without a run.
+  CallMember(CallMember(CallMember(objects.Application, "GetNamespace", {Variant("MAPI")}), "GetItemFromID",
+                        {Variant(id)}),
+             "Delete");
+  ++shared.commits;
+  EXPECT_EQ(runRecords.LinkedSearchKey(id), records.LinkedSearchKey(id)) << "after another user's delete";
+}
+
 }  // namespace
 }  // namespace qv::links::test
