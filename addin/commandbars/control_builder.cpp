@@ -5,8 +5,10 @@
 #include "addin/runtime/clip_board.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/control.h"
 #include "platform/office/probes.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/picture_file.h"
@@ -151,6 +153,14 @@ void LetIfAnswered(const Variant& control, std::string_view name, const Variant&
   if (HasMember(control, name)) Try([&] { LetMember(control, name, value); });
 }
 
+// The client's own bar control, whose members every kind shares (Caption,
+// Tag, BeginGroup, Enabled, Visible, TooltipText, Width) are set in C++:
+// about thirty controls a window, each given a handful. Null for anything
+// else, which is set by name.
+office::CommandBarControl* OwnBarControl(const Variant& control) {
+  return control.HoldsObject() ? ObjectCast<office::CommandBarControl>(control.AsObject().get()) : nullptr;
+}
+
 }  // namespace
 
 Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant& controls,
@@ -190,22 +200,27 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
                               r.before != 0 ? Variant::Long(r.before) : Variant(), Variant(true)});
       });
     }
-    const bool builtIn = ValueOr([&] { return GetMember(control, "BuiltIn").ToBool(); }, false);
+    office::CommandBarControl* const own = OwnBarControl(control);
+    const bool builtIn =
+        ValueOr([&] { return own ? own->BuiltIn() : GetMember(control, "BuiltIn").ToBool(); }, false);
     if (!builtIn) {
-      Try([&] { LetMember(control, "Caption", Variant(r.caption)); });
-      Try([&] { LetMember(control, "BeginGroup", Variant(r.beginGroup)); });
-      Try([&] { LetMember(control, "Enabled", Variant(true)); });
-      Try([&] { LetMember(control, "Visible", Variant(true)); });
+      Try([&] { own ? own->SetCaption(r.caption) : LetMember(control, "Caption", Variant(r.caption)); });
+      Try([&] { own ? own->SetBeginGroup(r.beginGroup) : LetMember(control, "BeginGroup", Variant(r.beginGroup)); });
+      Try([&] { own ? own->SetEnabled(true) : LetMember(control, "Enabled", Variant(true)); });
+      Try([&] { own ? own->SetVisible(true) : LetMember(control, "Visible", Variant(true)); });
       LetIfAnswered(control, "Style", Variant::Long(r.style));
     }
-    Try([&] { LetMember(control, "Tag", Variant(r.tag)); });
+    Try([&] { own ? own->SetTag(r.tag) : LetMember(control, "Tag", Variant(r.tag)); });
     if (!builtIn) {
-      Try([&] { LetMember(control, "TooltipText", Variant(translator_.Translate(r.toolTip))); });
+      Try([&] {
+        std::string tip = translator_.Translate(r.toolTip);
+        own ? own->SetTooltipText(std::move(tip)) : LetMember(control, "TooltipText", Variant(tip));
+      });
       if (r.faceId != 0) LetIfAnswered(control, "FaceId", Variant::Long(r.faceId));
       if (!r.faceMessageClass.empty()) SetFace(control, r.faceMessageClass, Variant::Nothing());
     }
     if (control.HoldsObject()) PasteFaceFile(control, r.faceFile);
-    if (r.width != 0) Try([&] { LetMember(control, "Width", Variant::Long(r.width)); });
+    if (r.width != 0) Try([&] { own ? own->SetWidth(r.width) : LetMember(control, "Width", Variant::Long(r.width)); });
     WrapControl(owner, controls, control, r.type, r.comboTag);
     if (r.type != kControlButton) {
       if (r.dropDownWidth != 0) LetIfAnswered(control, "DropDownWidth", Variant::Long(r.dropDownWidth));

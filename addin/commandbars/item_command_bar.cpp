@@ -114,11 +114,14 @@ std::vector<Variant> ItemCommandBar::FindControls(const std::vector<std::string>
   // The control's Tag, read in C++ from a bar control (every control the
   // builder wraps), by name from anything else; a Tag that cannot be read
   // matches nothing.
-  auto tagOf = [](const Variant& control) -> std::optional<std::string> {
+  // A bar control's Tag is compared where it is held, not copied out.
+  std::string read;
+  auto tagOf = [&read](const Variant& control) -> std::optional<std::string_view> {
     return ValueOr(
-        [&]() -> std::optional<std::string> {
-          if (auto* own = ObjectCast<office::CommandBarControl>(control.AsObject().get())) return own->Tag();
-          return GetMember(control, "Tag").ToString();
+        [&]() -> std::optional<std::string_view> {
+          if (auto* own = ObjectCast<office::CommandBarControl>(control.AsObject().get())) return own->TagView();
+          read = GetMember(control, "Tag").ToString();
+          return std::string_view(read);
         },
         std::nullopt);
   };
@@ -128,7 +131,7 @@ std::vector<Variant> ItemCommandBar::FindControls(const std::vector<std::string>
     auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
     Variant control = face ? ValueOr([&] { return face->ClassItem(); }, Variant::Nothing()) : Variant::Nothing();
     if (!control.HoldsObject()) return false;
-    const std::optional<std::string> tag = tagOf(control);
+    const std::optional<std::string_view> tag = tagOf(control);
     if (!tag) return false;
     for (std::size_t i = 0; i < patterns.size(); ++i) {
       if (found[i].HoldsObject()) continue;
@@ -142,9 +145,9 @@ std::vector<Variant> ItemCommandBar::FindControls(const std::vector<std::string>
   // The builder's own collections are walked in place, not copied out first.
   for (const Variant& list : {buttons_, comboBoxes_}) {
     if (auto* held = list.HoldsObject() ? dynamic_cast<const Collection*>(list.AsObject().get()) : nullptr) {
-      const long count = held->Count();
-      for (long i = 1; i <= count; ++i) {
-        if (visit(held->Item(Variant::Long(i)))) return found;
+      // By place, as Item(i) reaches them, without an index Variant each.
+      for (std::size_t i = 0; i < static_cast<std::size_t>(held->Count()); ++i) {
+        if (visit(held->At(i))) return found;
       }
       continue;
     }

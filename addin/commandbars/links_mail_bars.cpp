@@ -5,9 +5,11 @@
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/button.h"
 
 namespace qv::modCommandBar {
 
@@ -123,12 +125,23 @@ Variant LinksMailBars::SetupDefaultLinksCommandBar(const Variant& owner, const V
         const std::string tag =
             linking ? "QV Link to " + sources_.Singular(alias) + ";" + itemId : "Related " + alias;
         Variant button = CallMember(popupControls, "Add", {Variant::Long(kControlButton)});
-        LetMember(button, "Caption", Variant(caption));
-        LetMember(button, "Style", Variant::Long(kBarsCaptionOnly));
-        LetMember(button, "Tag", Variant(tag));
-        LetMember(button, "BeginGroup", Variant(true));
-        LetMember(button, "Visible", Variant(true));
-        LetMember(button, "Enabled", Variant(true));
+        // The client's own button is set in C++, eighteen buttons a window;
+        // anything else by name. Either raises at the same step.
+        if (auto* own = ObjectCast<office::CommandBarButton>(button.HoldsObject() ? button.AsObject().get() : nullptr)) {
+          own->SetCaption(caption);
+          own->SetStyle(kBarsCaptionOnly);
+          own->SetTag(tag);
+          own->SetBeginGroup(true);
+          own->SetVisible(true);
+          own->SetEnabled(true);
+        } else {
+          LetMember(button, "Caption", Variant(caption));
+          LetMember(button, "Style", Variant::Long(kBarsCaptionOnly));
+          LetMember(button, "Tag", Variant(tag));
+          LetMember(button, "BeginGroup", Variant(true));
+          LetMember(button, "Visible", Variant(true));
+          LetMember(button, "Enabled", Variant(true));
+        }
         builder_.WrapControl(owner, buttons, button, kControlButton, Variant());
       });
     }

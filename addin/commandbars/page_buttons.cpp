@@ -1,5 +1,6 @@
 #include "addin/commandbars/page_buttons.h"
 
+#include <string_view>
 #include <vector>
 
 #include "addin/commandbars/item_command_bar.h"
@@ -8,8 +9,10 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/control.h"
 
 namespace qv::modCommandBar {
 
@@ -40,7 +43,20 @@ Variant PageBarFind(const Variant& bar, const std::string& tag) {
 
 void PageLet(const Variant& control, const char* member, const Variant& value) {
   if (!control.HoldsObject()) return;
-  Try([&] { LetMember(control, member, value); });
+  Try([&] {
+    // The client's own bar control takes the members every kind shares in
+    // C++, as its member table would convert them: each change of page
+    // sets some forty of them.
+    if (auto* own = ObjectCast<office::CommandBarControl>(control.AsObject().get())) {
+      const std::string_view name(member);
+      if (name == "Visible") return own->SetVisible(value.ToBool());
+      if (name == "Enabled") return own->SetEnabled(value.ToBool());
+      if (name == "Caption") return own->SetCaption(value.ToString());
+      if (name == "TooltipText") return own->SetTooltipText(value.ToString());
+      if (name == "Tag") return own->SetTag(value.ToString());
+    }
+    LetMember(control, member, value);
+  });
 }
 
 runtime::FolderClassFace* PageFace(const Variant& folderClass) {

@@ -11,8 +11,10 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/forms/control.h"
 
 namespace qv::controls {
 
@@ -31,12 +33,24 @@ std::string BindingTypeName(const Variant& object) {
   return ValueOr([&] { return TypeNameOf(object); }, std::string());
 }
 
+// A form's own control, whose texts and hosted type are read in C++ (a
+// window's binding asks each of its controls several times); null for
+// anything else, which is asked by name.
+const forms::Control* BindingFormControl(const Variant& control) {
+  return control.HoldsObject() ? ObjectCast<forms::Control>(control.AsObject().get()) : nullptr;
+}
+
 // The type name of the object a control hosts; empty when it hosts none.
 std::string BindingHostedTypeName(const Variant& control) {
+  if (const forms::Control* own = BindingFormControl(control)) return own->InterfaceName();
   return ValueOr([&] { return BindingTypeName(GetMember(control, "Object")); }, std::string());
 }
 
 std::string BindingText(const Variant& control, std::string_view member) {
+  if (const forms::Control* own = BindingFormControl(control)) {
+    if (member == "Tag") return own->Tag();
+    if (member == "Name") return own->Name();
+  }
   return ValueOr([&] { return GetMember(control, member).ToString(); }, std::string());
 }
 
@@ -214,8 +228,8 @@ void ControlBinding::SetTextBoxControl(const Variant& control, const Variant&, c
 }
 
 void ControlBinding::DefaultControlValue(const Variant& control, bool newItem) {
-  std::string tag;
-  if (!Try([&] { tag = GetMember(control, "Tag").ToString(); })) return;
+  // A Tag that cannot be read counts as none.
+  const std::string tag = BindingText(control, "Tag");
   if (tag.empty()) return;
   bool defaultApplied = false;
   ForEachPrefixTagPart(tag, kBindingDefaultKeys, [&](const PrefixTagPart& part) {

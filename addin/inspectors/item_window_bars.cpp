@@ -4,9 +4,12 @@
 
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
+#include "platform/office/commandbar.h"
 #include "platform/office/commandbars.h"
+#include "platform/office/control.h"
 #include "platform/office/controls.h"
 #include "platform/office/probes.h"
 
@@ -40,7 +43,33 @@ std::vector<Variant> BarsSnapshot(const Variant& list) {
 
 bool BarsIsBuiltIn(const Variant& barOrControl) {
   // A bar or control whose kind cannot be told is not the product's to delete.
-  return ValueOr([&] { return GetMember(barOrControl, "BuiltIn").ToBool(); }, true);
+  return ValueOr(
+      [&] {
+        // The client's own bars and controls are asked in C++: a window's
+        // clean-up reads every bar of its menus, at its opening and twice at
+        // its close.
+        Object* object = barOrControl.HoldsObject() ? barOrControl.AsObject().get() : nullptr;
+        if (auto* bar = ObjectCast<office::CommandBar>(object)) return bar->BuiltIn();
+        if (auto* control = ObjectCast<office::CommandBarControl>(object)) return control->BuiltIn();
+        return GetMember(barOrControl, "BuiltIn").ToBool();
+      },
+      true);
+}
+
+// A bar's Name, a control's Tag: read in C++ from the client's own, by name
+// from anything else; raises as the member does.
+std::string BarsName(const Variant& bar) {
+  if (auto* own = ObjectCast<office::CommandBar>(bar.HoldsObject() ? bar.AsObject().get() : nullptr)) {
+    return own->Name();
+  }
+  return GetMember(bar, "Name").ToString();
+}
+
+std::string BarsTag(const Variant& control) {
+  if (auto* own = ObjectCast<office::CommandBarControl>(control.HoldsObject() ? control.AsObject().get() : nullptr)) {
+    return own->Tag();
+  }
+  return GetMember(control, "Tag").ToString();
 }
 
 bool BarsIsProductControl(const std::string& tag) {
@@ -88,7 +117,7 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
   Variant standard = Variant::Nothing();
   for (const Variant& bar : BarsSnapshot(bars)) {
     std::string name;
-    if (!Try([&] { name = GetMember(bar, "Name").ToString(); })) continue;
+    if (!Try([&] { name = BarsName(bar); })) continue;
     if (LowerAscii(name) == "standard") {
       standard = bar;
     } else if (HasProductPrefix(name) && !BarsIsBuiltIn(bar)) {
@@ -102,7 +131,7 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
     Try([&] { controls = GetMember(standard, "Controls"); });
     for (const Variant& control : BarsSnapshot(controls)) {
       std::string tag;
-      if (!Try([&] { tag = GetMember(control, "Tag").ToString(); })) continue;
+      if (!Try([&] { tag = BarsTag(control); })) continue;
       if (BarsIsProductControl(tag) && !BarsIsBuiltIn(control)) Try([&] { CallMember(control, "Delete"); });
     }
   }

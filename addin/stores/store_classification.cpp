@@ -418,9 +418,10 @@ bool StoreClassification::IsFolderSynchronized(const Variant& folder) {
 bool StoreClassification::IsCachedPublicFolder(const Variant& folder) {
   bool cached = false;
   Try([&] {
-    const bool isPublic = IsPublicStore(folder);
+    // The EntryID is read first: most folders' rule them out, and the store
+    // test is the dearer of the two (every item window's Views box asks).
     const std::string entryId = GetMember(folder, "EntryID").ToString();
-    cached = isPublic && entryId.size() >= 43 && entryId[42] == '8';
+    cached = entryId.size() >= 43 && entryId[42] == '8' && IsPublicStore(folder);
   });
   return cached;
 }

@@ -1,4 +1,5 @@
 // VB's Like operator.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,9 +148,35 @@ bool LikeAscii(std::string_view s, std::string_view p, CompareMode mode) {
   return ti == p.size();
 }
 
+// A pattern that is ASCII text with one "*" at its end ("QV Open*",
+// "IPM.Contact*"), as most callers ask: only the text's first bytes are
+// compared, the rest of the text is neither scanned nor decoded. Nullopt
+// where the answer needs the general reading: another wildcard, or a
+// character outside ASCII among those compared (in Text compare such a
+// character may fold onto an ASCII letter).
+std::optional<bool> LikeAsciiPrefix(std::string_view s, std::string_view p, CompareMode mode) {
+  if (p.empty() || p.back() != '*') return std::nullopt;
+  const std::string_view literal = p.substr(0, p.size() - 1);
+  if (literal.find_first_of("*?#[") != std::string_view::npos || !IsAscii(literal)) return std::nullopt;
+  // Fewer bytes than the literal has characters is fewer characters too.
+  if (s.size() < literal.size()) return false;
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    const char c = s[i];
+    if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    if (c == literal[i]) continue;
+    if (mode == CompareMode::Text &&
+        utf8::Fold(static_cast<char32_t>(c)) == utf8::Fold(static_cast<char32_t>(literal[i]))) {
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Like(std::string_view text, std::string_view pattern, CompareMode mode) {
+  if (const std::optional<bool> prefix = LikeAsciiPrefix(text, pattern, mode)) return *prefix;
   if (pattern.find('[') == std::string_view::npos && IsAscii(pattern) && IsAscii(text)) {
     return LikeAscii(text, pattern, mode);
   }

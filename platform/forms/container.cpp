@@ -1,6 +1,7 @@
 #include "platform/forms/container.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -8,6 +9,16 @@
 #include "platform/forms/errors.h"
 
 namespace qv::forms {
+
+namespace {
+
+std::atomic<std::uint64_t> childrenGeneration{1};
+
+void ChildrenChanged() { childrenGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+std::uint64_t ControlHost::Generation() { return childrenGeneration.load(std::memory_order_relaxed); }
 
 ControlHost::~ControlHost() {
   if (controls_) controls_->Detach();
@@ -18,6 +29,7 @@ void ControlHost::Adopt(const ControlPtr& control) {
   control->SetParentObject(HostObject());
   control->SetDialect(HostDialect());
   children_.push_back(control);
+  ChildrenChanged();
 }
 
 ControlPtr ControlHost::AddKind(std::string_view kind, std::string name) {
@@ -32,6 +44,7 @@ bool ControlHost::RemoveControl(std::string_view name) {
     if (EqualsNoCase((*it)->Name(), name)) {
       (*it)->SetParentObject(nullptr);
       children_.erase(it);
+      ChildrenChanged();
       return true;
     }
   }
@@ -47,6 +60,7 @@ void ControlHost::ClearControls() {
   for (auto& c : children_) c->SetParentObject(nullptr);
   children_.clear();
   focused_.reset();
+  ChildrenChanged();
 }
 
 namespace {
@@ -125,10 +139,20 @@ ControlHost& ControlList::Host() const {
   return *host_;
 }
 
+const std::vector<Control*>& ControlList::Listed(ControlHost& h) const {
+  const std::uint64_t now = ControlHost::Generation();
+  if (listedAt_ != now) {
+    listed_.clear();
+    for (const ControlPtr& c : h.Descendants()) listed_.push_back(c.get());
+    listedAt_ = now;
+  }
+  return listed_;
+}
+
 long ControlList::Count() const {
   ControlHost& h = Host();
   h.BeforeControlAccess();
-  return static_cast<long>(h.Descendants().size());
+  return static_cast<long>(Listed(h).size());
 }
 
 ControlPtr ControlList::Item(const Variant& indexOrName) const {
@@ -137,13 +161,13 @@ ControlPtr ControlList::Item(const Variant& indexOrName) const {
   bool window = h.HostDialect() == Dialect::WindowForm;
   Variant key = indexOrName.Value();
   if (key.IsNumeric()) {
-    auto all = h.Descendants();
+    const std::vector<Control*>& all = Listed(h);
     long i = key.ToLong();
     if (i < 0 || i >= static_cast<long>(all.size())) {
       if (window) qv::Raise(err::SubscriptOutOfRange, "Controls");
       RaiseForms(ferr::ObjectNotFound, "Controls");
     }
-    return all[static_cast<std::size_t>(i)];
+    return std::static_pointer_cast<Control>(all[static_cast<std::size_t>(i)]->shared_from_this());
   }
   std::string name = key.Text();
   if (ControlPtr c = h.FindControl(name)) return c;

@@ -5,6 +5,7 @@
 // A container's `Controls` lists every control inside it, also those inside
 // its frames and tab pages, in the order the controls were made (the design
 // order), indexed from 0 and by name (names compared without regard to case).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ class ControlHost {
   void ClearControls();
 
   const std::vector<ControlPtr>& Children() const { return children_; }
+  // Counts every change of any container's children (a control adopted,
+  // removed or cleared away), so that a list of them kept elsewhere can tell
+  // whether it still holds. Never 0.
+  static std::uint64_t Generation();
   // Every control inside, nested ones included, in the order they were made.
   std::vector<ControlPtr> Descendants() const;
   // The first control of that name (any case) inside, or nothing.
@@ -91,7 +96,15 @@ class ControlList : public Object {
 
  private:
   ControlHost& Host() const;
+  // The host's Descendants as last listed, while no container anywhere has
+  // gained or lost a control since: a form's opening walks its controls by
+  // index, and listing and sorting every control at each index made the
+  // walk grow with the square of the form's size. Plain pointers: a control
+  // leaves its container (which counts as a change) before it can go.
+  const std::vector<Control*>& Listed(ControlHost& h) const;
   ControlHost* host_;
+  mutable std::vector<Control*> listed_;
+  mutable std::uint64_t listedAt_ = 0;
 };
 
 // The control of that name among a Controls collection, or Nothing: the

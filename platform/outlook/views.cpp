@@ -1,5 +1,8 @@
 #include "platform/outlook/views.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
@@ -110,33 +113,58 @@ void SetCurrentViewName(Session&, const mapi::Folder& folder, const std::string&
   const_cast<mapi::Folder&>(folder).Set(kCurrentView, mapi::PropValue::String(name));
 }
 
-std::vector<ViewData> Views::StandardViews(const std::string& cc) {
-  auto starts = [&](const char* p) { return cc.rfind(p, 0) == 0; };
-  std::vector<std::pair<const char*, std::int32_t>> names;
-  if (starts("IPF.Contact")) {
-    names = {{"Address Cards", olCardView}, {"Detailed Address Cards", olCardView}, {"Phone List", olTableView},
-             {"By Category", olTableView}, {"By Company", olTableView}};
-  } else if (starts("IPF.Appointment")) {
-    names = {{"Day/Week/Month", olCalendarView}, {"Active Appointments", olTableView}, {"By Category", olTableView}};
-  } else if (starts("IPF.Task")) {
-    names = {{"Simple List", olTableView}, {"Detailed List", olTableView}, {"Active Tasks", olTableView}};
-  } else if (starts("IPF.Journal")) {
-    names = {{"By Type", olTimelineView}, {"By Contact", olTimelineView}, {"Entry List", olTableView}};
-  } else if (starts("IPF.StickyNote")) {
-    names = {{"Icons", olIconView}, {"Notes List", olTableView}};
-  } else {
-    names = {{"Messages", olTableView}, {"Messages with AutoPreview", olTableView}, {"By Follow-up Flag", olTableView}};
-  }
+namespace {
+
+// The standard views of each kind of folder, made once: they depend on the
+// kind alone, and every list of a folder's views (each item window's Views
+// box and view control, each change of its tab pages) began by writing
+// their XML anew.
+std::vector<ViewData> MadeStandardViews(std::initializer_list<std::pair<const char*, std::int32_t>> names) {
   std::vector<ViewData> out;
+  out.reserve(names.size());
   for (auto [n, t] : names) {
     ViewData d;
     d.name = n;
     d.type = t;
     d.standard = true;
     d.xml = TableXml(n);
-    out.push_back(d);
+    out.push_back(std::move(d));
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<ViewData> Views::StandardViews(const std::string& cc) {
+  auto starts = [&](const char* p) { return cc.rfind(p, 0) == 0; };
+  if (starts("IPF.Contact")) {
+    static const std::vector<ViewData> contacts =
+        MadeStandardViews({{"Address Cards", olCardView}, {"Detailed Address Cards", olCardView},
+                           {"Phone List", olTableView}, {"By Category", olTableView}, {"By Company", olTableView}});
+    return contacts;
+  }
+  if (starts("IPF.Appointment")) {
+    static const std::vector<ViewData> appointments = MadeStandardViews(
+        {{"Day/Week/Month", olCalendarView}, {"Active Appointments", olTableView}, {"By Category", olTableView}});
+    return appointments;
+  }
+  if (starts("IPF.Task")) {
+    static const std::vector<ViewData> tasks =
+        MadeStandardViews({{"Simple List", olTableView}, {"Detailed List", olTableView}, {"Active Tasks", olTableView}});
+    return tasks;
+  }
+  if (starts("IPF.Journal")) {
+    static const std::vector<ViewData> journal =
+        MadeStandardViews({{"By Type", olTimelineView}, {"By Contact", olTimelineView}, {"Entry List", olTableView}});
+    return journal;
+  }
+  if (starts("IPF.StickyNote")) {
+    static const std::vector<ViewData> notes = MadeStandardViews({{"Icons", olIconView}, {"Notes List", olTableView}});
+    return notes;
+  }
+  static const std::vector<ViewData> messages = MadeStandardViews(
+      {{"Messages", olTableView}, {"Messages with AutoPreview", olTableView}, {"By Follow-up Flag", olTableView}});
+  return messages;
 }
 
 std::vector<ViewData> Views::List() const {

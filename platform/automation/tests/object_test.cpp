@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/automation/collection.h"
 #include "platform/automation/events.h"
@@ -132,6 +134,40 @@ TEST(Events, ASinkDisconnectedDuringTheRaiseIsNotCalled) {
   source.Raise("Close");
   EXPECT_EQ(secondCalls, 0);
   EXPECT_EQ(source.SinkCount(), 1u);
+}
+
+// Connections of both kinds (a sink of the event's name and arguments, a
+// handler of the arguments alone) are ended by disconnecting, by being
+// moved over, by their scope, and after their source has gone; the sinks
+// left are the ones still called. The sanitizers' build sees any use of a
+// source that has gone.
+TEST(Events, ConnectionsEndEveryWayAndOutliveTheirSource) {
+  auto source = std::make_unique<EventSource>();
+  std::vector<std::string> seen;
+  Connection named =
+      source->Connect("Open", [&](std::string_view event, Args&) { seen.push_back("named:" + std::string(event)); });
+  Connection handler = source->On("open", [&](Args&) { seen.push_back("handler"); });
+  Connection moved = source->On("Open", [&](Args&) { seen.push_back("moved"); });
+  {
+    Connection scoped = source->On("Open", [&](Args&) { seen.push_back("scoped"); });
+    EXPECT_EQ(source->SinkCount(), 4u);
+  }
+  EXPECT_EQ(source->SinkCount(), 3u);
+  Connection target = std::move(moved);
+  EXPECT_FALSE(moved.Connected());
+  EXPECT_TRUE(target.Connected());
+  source->Raise("OPEN");
+  EXPECT_EQ(seen, (std::vector<std::string>{"named:OPEN", "handler", "moved"}));
+  target = source->On("Open", [&](Args&) { seen.push_back("replacing"); });
+  EXPECT_EQ(source->SinkCount(), 3u) << "the connection moved over ends the one it held";
+  handler.Disconnect();
+  seen.clear();
+  source->Raise("Open");
+  EXPECT_EQ(seen, (std::vector<std::string>{"named:Open", "replacing"}));
+  source.reset();
+  EXPECT_FALSE(named.Connected());
+  named.Disconnect();
+  EXPECT_FALSE(target.Connected());
 }
 
 TEST(Events, NestedRaisesReachEverySink) {

@@ -89,6 +89,41 @@ TEST(VbLike, AsciiAnswersAsTheDecodedMatcher) {
   }
 }
 
+// A pattern of plain text and one closing "*" is answered from the text's
+// first bytes; "**" at its end means the same to the matcher and takes the
+// general reading, so each answer is held to that one, over texts with
+// letters outside ASCII in and after the compared part (among them the
+// Kelvin sign and the long s, which fold onto ASCII letters) and bytes that
+// are no UTF-8.
+TEST(VbLike, TextThenOneStarAnswersAsTheGeneralMatcher) {
+  const char* texts[] = {"",
+                         "Q",
+                         "QV Ope",
+                         "QV Open",
+                         "QV Open Item",
+                         "qv open item",
+                         "QV Op\xC3\xA9n",
+                         "QV Open \xC3\xA9",
+                         "\xE2\x84\xAA" "elvin",
+                         "\xC5\xBF" "et",
+                         "QV Open\xFF\xFE",
+                         "\xFFQV Open"};
+  const char* patterns[] = {"*", "Q*", "QV Open*", "qv OPEN*", "QV Ope*", "kelvin*", "k*", "set*", "S*", "QV Open Item*"};
+  for (const char* t : texts) {
+    for (const char* p : patterns) {
+      const std::string general = std::string(p) + "*";
+      for (CompareMode mode : {CompareMode::Binary, CompareMode::Text}) {
+        EXPECT_EQ(Like(t, p, mode), Like(t, general, mode))
+            << t << " Like " << p << (mode == CompareMode::Text ? " (text)" : "");
+      }
+    }
+  }
+  EXPECT_TRUE(Like("QV Open Item", "QV Open*"));
+  EXPECT_FALSE(Like("qv open item", "QV Open*"));
+  EXPECT_TRUE(Like("qv open item", "QV Open*", CompareMode::Text));
+  EXPECT_FALSE(Like("QV Ope", "QV Open*", CompareMode::Text));
+}
+
 TEST(VbLike, MalformedPatternsRaise93) {
   for (const char* pattern : {"[a-z", "abc[", "[!", "[z-a]"}) {
     EXPECT_EQ(RaisedNumber([&] { Like("abc", pattern); }), 93) << pattern;

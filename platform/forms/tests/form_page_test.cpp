@@ -2,6 +2,8 @@
 // tab control with its pages, and layout.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/forms/button_controls.h"
 #include "platform/forms/form_page.h"
 #include "platform/forms/frame_image.h"
@@ -45,6 +47,48 @@ TEST_F(PageFixture, ControlsListsNestedControlsInDesignOrderFromZero) {
   EXPECT_EQ(GetMember(GetMember(controls, "", {Variant("TXTINFRAME")}), "Name").ToString(), "txtInFrame");
   // A frame's own Controls holds what it contains.
   EXPECT_EQ(GetMember(GetMember(page->FindControl("fraQVItems"), "Controls"), "Count").ToLong(), 1);
+}
+
+// The collection read by index, as a form's opening walks it, after each
+// change made anywhere in the tree, through the collection or around it:
+// every read matches the controls the page holds at that moment, in design
+// order, and the count follows.
+TEST_F(PageFixture, ControlsByIndexFollowEveryChangeOfTheTree) {
+  auto controls = page->Controls();
+  auto byIndex = [&] {
+    std::vector<std::string> names;
+    const long count = controls->Count();
+    for (long i = 0; i < count; ++i) names.push_back(controls->Item(Variant::Long(i))->Name());
+    return names;
+  };
+  auto heldNow = [&] {
+    std::vector<std::string> names;
+    for (const ControlPtr& c : page->Descendants()) names.push_back(c->Name());
+    return names;
+  };
+  auto other = std::make_shared<FormPage>("Other");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    long count;
+  } steps[] = {
+      {"nothing", [] {}, 6},
+      {"a control on a tab page", [&] { tabs->PageAt(1)->Add<TextBox>("txtOnTasks"); }, 7},
+      {"a control in the frame", [&] { page->FindAs<Frame>("fraQVItems")->Add<Label>("lblInFrame"); }, 8},
+      {"through the collection", [&] { CallMember(page->Get("Controls"), "Add", {Variant("Forms.Label.1"), Variant("lblAdded")}); }, 9},
+      {"a nested control removed", [&] { page->RemoveControl("txtInFrame"); }, 8},
+      {"another form changed", [&] { other->Add<TextBox>("txtElsewhere"); }, 8},
+      {"a tab page removed", [&] { tabs->RemovePage(0); }, 7},
+      {"a frame emptied", [&] { page->FindAs<Frame>("fraQVItems")->ClearControls(); }, 6},
+      {"the tab control removed", [&] { page->RemoveControl("mpgQVItems"); }, 4},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(byIndex(), heldNow()) << step.what;
+    EXPECT_EQ(controls->Count(), step.count) << step.what;
+    EXPECT_EQ(byIndex(), heldNow()) << step.what << ", read twice";
+  }
+  EXPECT_EQ(ErrorNumberOf([&] { controls->Item(Variant(4)); }), err::E_INVALIDARG);
 }
 
 TEST_F(PageFixture, AMissingControlRaisesCouldNotFind) {
