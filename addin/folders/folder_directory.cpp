@@ -70,17 +70,21 @@ FolderClassPtr FolderDirectory::PairClass(const std::string& alias1, const std::
   return nullptr;
 }
 
-FolderClassPtr FolderDirectory::FindByAlias(std::string alias1, std::string alias2) {
-  if (alias1.empty()) return nullptr;
+FolderClassPtr FolderDirectory::FindByAlias(const std::string& givenAlias1, const std::string& givenAlias2) {
+  if (givenAlias1.empty()) return nullptr;
   colFolders& set = model_.Folders();
-  FolderClassPtr keyed = set.Item(alias1);
+  FolderClassPtr keyed = set.Item(givenAlias1);
   if (keyed && !keyed->Associations.empty()) return keyed;
-  if (alias2.empty()) {
+  if (givenAlias2.empty()) {
     if (keyed) return keyed;
     for (const FolderClassPtr& cls : set.Classes()) {
-      if (cls->FolderAlias() == alias1) return cls;
+      if (cls->FolderAlias() == givenAlias1) return cls;
     }
   }
+  // The aliases are rewritten from here on; the usual lookups above end
+  // before and copy nothing.
+  std::string alias1 = givenAlias1;
+  std::string alias2 = givenAlias2;
   bool associationNameTried = false;
   for (;;) {
     if (alias1 == "User Teams") alias1 = "Teams";
@@ -104,9 +108,10 @@ FolderClassPtr FolderDirectory::FindByAlias(std::string alias1, std::string alia
 FolderClassPtr FolderDirectory::GetFolderClassByAlias(const std::string& alias1, const std::string& alias2) {
   modQVL::TraceScope trace(model_.Services().tracer, kDirectoryModule, "GetFolderClassByAlias");
   FolderClassPtr found;
-  AutomationError failure(0, "");
-  if (!Try([&] { found = FindByAlias(alias1, alias2); }, &failure)) {
-    if (!alias2.empty()) runtime::ShowStandardError(model_.Services().boxes, "GetFolderClassByAlias", failure);
+  // Asked for dozens of times while a window opens: no error is built
+  // unless the lookup raises one.
+  if (auto failure = CaughtError([&] { found = FindByAlias(alias1, alias2); })) {
+    if (!alias2.empty()) runtime::ShowStandardError(model_.Services().boxes, "GetFolderClassByAlias", *failure);
     return nullptr;
   }
   if (found) Try([&] { found->Folder(); });
@@ -127,9 +132,9 @@ std::string FolderDirectory::GetFolderPathByAlias(const std::string& alias1, con
   FolderClassPtr cls = GetFolderClassByAlias(alias1, alias2);
   if (!cls) return {};
   if (cls->FolderPath().empty()) {
-    AutomationError failure(0, "");
-    if (!Try([&] { cls->SetFolderPath(model_.Services().conversions.GetFolderPath(cls->Folder())); }, &failure)) {
-      runtime::ShowStandardError(model_.Services().boxes, "GetFolderPathByAlias", failure);
+    if (auto failure = CaughtError(
+            [&] { cls->SetFolderPath(model_.Services().conversions.GetFolderPath(cls->Folder())); })) {
+      runtime::ShowStandardError(model_.Services().boxes, "GetFolderPathByAlias", *failure);
     }
   }
   return cls->FolderPath();

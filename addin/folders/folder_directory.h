@@ -83,7 +83,7 @@ class FolderDirectory : public runtime::ClientFolders {
   std::string FavoritesFoldersPath();
 
  private:
-  FolderClassPtr FindByAlias(std::string alias1, std::string alias2);
+  FolderClassPtr FindByAlias(const std::string& givenAlias1, const std::string& givenAlias2);
   FolderClassPtr PairClass(const std::string& alias1, const std::string& alias2);
   bool SessionHasClientObject() const;
 

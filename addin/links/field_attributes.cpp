@@ -31,9 +31,9 @@ void FolderFieldAttributes::SetFieldAttributes(const Variant& itemClass, const s
 
   Variant item = Variant::Nothing();
   std::optional<std::vector<std::string>> entries;
-  AutomationError error(0, "", "");
-  const bool found = Try(
-      [&] {
+  // Each change of a field comes here: an error is built only when a step
+  // raises one.
+  if (auto error = CaughtError([&] {
         if (IsItemWrapper(itemClass)) {
           item = runtime::RequireAddinObject<runtime::WrapperFace>(itemClass).ClassItem();
           entries = n_.folders.AttributesOfAlias(runtime::RequireAddinObject<runtime::WrapperFace>(itemClass).Alias());
@@ -41,10 +41,8 @@ void FolderFieldAttributes::SetFieldAttributes(const Variant& itemClass, const s
           item = itemClass;
           entries = n_.folders.AttributesOfItem(item);
         }
-      },
-      &error);
-  if (!found) {
-    runtime::ShowStandardError(n_.boxes, "SetFieldAttributes", error);
+      })) {
+    runtime::ShowStandardError(n_.boxes, "SetFieldAttributes", *error);
     return;
   }
   if (!entries || entries->empty()) return;
@@ -59,8 +57,9 @@ void FolderFieldAttributes::SetFieldAttributes(const Variant& itemClass, const s
       Try([&] { ApplyMethod(itemClass, item, text, entry, propertyName); });
       continue;
     }
-    if (!Try([&] { ApplyValue(itemClass, item, entry); }, &error) && !quiet) {
-      runtime::ShowStandardError(n_.boxes, "SetFieldAttributes", error);
+    auto error = CaughtError([&] { ApplyValue(itemClass, item, entry); });
+    if (error && !quiet) {
+      runtime::ShowStandardError(n_.boxes, "SetFieldAttributes", *error);
       return;
     }
   }
