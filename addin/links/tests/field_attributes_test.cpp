@@ -40,7 +40,12 @@ struct AttributeFolders : FieldAttributeFolders {
     if (it == byAlias.end()) return std::nullopt;
     return it->second;
   }
-  std::optional<std::vector<std::string>> AttributesOfItem(const Variant&) override { return itemEntries; }
+  // With `lookupFails`, the class of an item cannot be had (raises 91).
+  bool lookupFails = false;
+  std::optional<std::vector<std::string>> AttributesOfItem(const Variant&) override {
+    if (lookupFails) Raise(err::ObjectNotSet, "Folders", "no folder set");
+    return itemEntries;
+  }
   std::string ActiveFolderAlias() override { return activeAlias; }
 };
 
@@ -210,6 +215,22 @@ TEST_F(FieldAttributesTest, UntilAMethodEntryAnErrorEndsTheCallWithTheReport) {
   ASSERT_EQ(shown.prompts.size(), 1U);
   EXPECT_EQ(shown.prompts[0].rfind("SetFieldAttributes - ", 0), 0U) << shown.prompts[0];
   EXPECT_EQ(Field(item, "Subject"), "") << "the call ended at the error";
+}
+
+TEST_F(FieldAttributesTest, AClassThatCannotBeLookedUpEndsTheCallWithTheReport) {
+  folders.itemEntries = std::vector<std::string>{"Subject={After}"};
+  folders.lookupFails = true;
+  const Variant item = Contact({{"FullName", "Ann Lee"}});
+  attributes.SetFieldAttributes(item, "");
+  ASSERT_EQ(shown.prompts.size(), 1U);
+  EXPECT_EQ(shown.prompts[0], "SetFieldAttributes - Folders\n91\tno folder set");
+  EXPECT_EQ(Field(item, "Subject"), "") << "no entry applied";
+
+  // Once the lookup works again, the same call applies the entries silently.
+  folders.lookupFails = false;
+  attributes.SetFieldAttributes(item, "");
+  EXPECT_EQ(shown.prompts.size(), 1U);
+  EXPECT_EQ(Field(item, "Subject"), "After");
 }
 
 TEST_F(FieldAttributesTest, FromAMethodEntryOnErrorsArePassedOverSilently) {
