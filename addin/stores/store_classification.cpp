@@ -134,15 +134,15 @@ bool StoreClassification::IsPSTstore(const Variant& object) {
     Report("IsPSTstore", "no store found for the " + ClassifyTypeName(object));
     return false;
   }
-  AutomationError error(0, {}, {});
   std::string rootName;
   Variant root = Variant::Nothing();
-  if (!Try([&] {
+  // Asked at every item window's open and save: an error is made only when
+  // the read raises one.
+  if (auto error = CaughtError([&] {
         root = GetMember(store, "RootFolder");
         rootName = GetMember(root, "Name").ToString();
-      },
-           &error)) {
-    Report("IsPSTstore", "the name of the store's root folder cannot be read: " + error.Description());
+      })) {
+    Report("IsPSTstore", "the name of the store's root folder cannot be read: " + error->Description());
     return false;
   }
   if (rootName == kPersonalFoldersRoot) return true;
