@@ -203,7 +203,9 @@ std::shared_ptr<UserProperty> UserProperties::Item(const Variant& indexOrName) c
 std::shared_ptr<UserProperty> UserProperties::Add(const std::string& name, std::int32_t type, bool addToFolderFields,
                                                   std::int32_t format) {
   auto item = Owner();
-  if (name.empty() || name.find_first_of("[]") != std::string::npos) Fail(err::InvalidArg, "The property name is not valid.");
+  // One pass over the name (find_first_of asks the set once a character).
+  const bool bracketed = std::any_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; });
+  if (name.empty() || bracketed) Fail(err::InvalidArg, "The property name is not valid.");
   mapi::PropType storeType = StoreTypeOf(type);
   if (auto existing = TagOf(*item, name)) {
     if (mapi::Canonical(mapi::WithType(existing, storeType)) != mapi::Canonical(existing)) {
