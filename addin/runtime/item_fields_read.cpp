@@ -13,6 +13,8 @@
 #include "platform/automation/utf8.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/source.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/userprops.h"
 
 namespace qv::modQVL {
 
@@ -245,9 +247,20 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
     }
   }
   if (!found) {
-    Variant property = modQVL::fields::FindUserProperty(item, name);
-    if (property.HoldsObject() && Try([&] { value = GetMember(property, "Value"); })) {
-      found = true;
+    if (const auto client = outlook::AsItem(item)) {
+      // What its UserProperties.Find(name).Value reads, the name looked up
+      // once: nothing for an item that is gone or a name it lacks.
+      Try([&] {
+        if (auto read = outlook::UserProperties::ValueOf(*client, name)) {
+          value = *std::move(read);
+          found = true;
+        }
+      });
+    } else {
+      Variant property = modQVL::fields::FindUserProperty(item, name);
+      if (property.HoldsObject() && Try([&] { value = GetMember(property, "Value"); })) {
+        found = true;
+      }
     }
   }
   if (!found) {

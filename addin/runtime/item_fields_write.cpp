@@ -15,6 +15,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/target.h"
 #include "platform/outlook/item.h"
+#include "platform/outlook/userprops.h"
 
 namespace qv::modQVL {
 
@@ -104,6 +105,37 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
       LetMember(property, "Value", value);
     }
   });
+}
+
+// The write of a user property a client item (not a mail) has: what
+// WriteUserPropertyValue does through the automation objects when the
+// property is there (the check that finds it, traced twice, the property
+// found again, its type and value read, the value let), with the name looked
+// up once instead of at each of those steps. False, having done nothing, for
+// any other item, a property it lacks or a value that is an object: those
+// take the general road.
+bool WriteFoundClientProperty(ExecutionLog& tracer, const Variant& item, const std::string& name, const Variant& value) {
+  if (value.IsObject()) return false;
+  const auto client = outlook::AsItem(item);
+  if (!client) return false;
+  mapi::PropTag tag = 0;
+  // As the automation objects' Find: nothing for an item that is gone.
+  if (!Try([&] {
+        client->RequireLive();
+        tag = outlook::UserProperties::TagOf(*client, name);
+      }) ||
+      tag == 0) {
+    return false;
+  }
+  { const TraceScope check(tracer, fields::kModule, "FormFieldExists", item); }
+  { const TraceScope again(tracer, fields::kModule, "FormFieldExists", item); }
+  Try([&] {
+    if (outlook::UserProperties::OlTypeOf(mapi::TypeOf(tag)) == olKeywords ||
+        Differs(outlook::UserProperties::ValueAt(*client, tag), value)) {
+      outlook::UserProperties::WriteValueAt(*client, tag, name, value);
+    }
+  });
+  return true;
 }
 
 }  // namespace
@@ -223,7 +255,8 @@ void ItemFields::WriteUserProperty(const Variant& item, const std::string& name,
   modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "WriteUserProperty", item);
   if (type == 0) type = modQVL::olText;
   try {
-    if (modQVL::IsMailLike(item) && vb::LCase(name) != modQVL::kMailIdField) {
+    const bool mailLike = modQVL::IsMailLike(item);
+    if (mailLike && vb::LCase(name) != modQVL::kMailIdField) {
       SubjectFromWordMailCaption(item);
       std::int32_t tag = GetStringPropertyTag(item, name);
       Utils()->HrSetOneProp(item, modQVL::fields::TagOf(tag), value, false);
@@ -235,6 +268,7 @@ void ItemFields::WriteUserProperty(const Variant& item, const std::string& name,
       modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_, found);
       return;
     }
+    if (!mailLike && modQVL::WriteFoundClientProperty(tracer_, item, name, value)) return;
     Variant property = modQVL::fields::LookUpUserProperty(item, name);
     if (property.HoldsObject()) Try([&] { type = GetMember(property, "Type").ToLong(); });
     modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_, Variant::Nothing());

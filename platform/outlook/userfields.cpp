@@ -1,6 +1,7 @@
 #include "platform/outlook/userfields.h"
 
 #include <atomic>
+#include <memory>
 
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -8,6 +9,7 @@
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
+#include "platform/sqlite/connection.h"
 
 namespace qv::outlook {
 
@@ -108,6 +110,90 @@ mapi::MessagePtr DefinitionsMessage(const mapi::Folder& folder) {
   return nullptr;
 }
 
+std::vector<UserFieldDef> ReadDefinitions(const mapi::Folder& folder, mapi::MessagePtr* message = nullptr) {
+  auto m = DefinitionsMessage(folder);
+  if (message) *message = m;
+  if (!m) return {};
+  auto v = m->Get(mapi::tags::PR_USERFIELDS);
+  if (!v || v->Type() != mapi::PT_BINARY) return {};
+  return DecodeUserFields(v->Bin());
+}
+
+// The fields of folders' definitions as last read, each with the folder's
+// stamp then: answered again while the stamp is the same, that is until a
+// message of the folder (hidden ones too) is written, moved or deleted
+// through its store object or another connection commits. Every save of an
+// item with user properties asks for its folder's list, and reading the
+// definitions message each time cost as much as the rest of the save. A
+// list read inside a transaction may hold writes that are then undone: it
+// is not kept; nor is a server store's, whose other sessions' commits are
+// heard a little after they land. A store is told apart by its address
+// while it lives.
+class KeptDefinitions {
+ public:
+  const std::vector<UserFieldDef>* Find(const mapi::Store& store, mapi::ObjectId folder,
+                                        const mapi::Store::ContentsStamp& stamp) const {
+    for (const Entry& e : entries_) {
+      if (e.store == &store && e.folder == folder && e.stamp == stamp && !e.alive.expired()) return &e.fields;
+    }
+    return nullptr;
+  }
+  void Keep(const mapi::StorePtr& store, mapi::ObjectId folder, const mapi::Store::ContentsStamp& stamp,
+            const std::vector<UserFieldDef>& fields) {
+    if (store->IsServer() || store->Db().InTransaction()) return;
+    Entry* slot = nullptr;
+    for (Entry& e : entries_) {
+      if ((e.store == store.get() && e.folder == folder) || e.alive.expired()) {
+        slot = &e;
+        break;
+      }
+    }
+    if (slot == nullptr) {
+      // Few folders take items at a time: the oldest kept gives way.
+      if (entries_.size() < kMost) {
+        slot = &entries_.emplace_back();
+      } else {
+        slot = &entries_[next_];
+        next_ = (next_ + 1) % kMost;
+      }
+    }
+    slot->store = store.get();
+    slot->alive = store;
+    slot->folder = folder;
+    slot->stamp = stamp;
+    slot->fields = fields;
+  }
+
+ private:
+  static constexpr std::size_t kMost = 16;
+  struct Entry {
+    const mapi::Store* store = nullptr;
+    std::weak_ptr<mapi::Store> alive;
+    mapi::ObjectId folder = 0;
+    mapi::Store::ContentsStamp stamp;
+    std::vector<UserFieldDef> fields;
+  };
+  std::vector<Entry> entries_;
+  std::size_t next_ = 0;
+};
+
+KeptDefinitions& Kept() {
+  thread_local KeptDefinitions kept;
+  return kept;
+}
+
+// Whether the list holds the field as it is: every field of its name (any
+// case) equal to it, and one at least.
+bool HoldsAsItIs(const std::vector<UserFieldDef>& fields, const UserFieldDef& field) {
+  bool found = false;
+  for (const auto& f : fields) {
+    if (!EqualsNoCase(f.name, field.name)) continue;
+    if (!(f == field)) return false;
+    found = true;
+  }
+  return found;
+}
+
 }  // namespace
 
 mapi::Bytes EncodeUserFields(const std::vector<UserFieldDef>& fields) {
@@ -157,35 +243,37 @@ std::vector<UserFieldDef> DecodeUserFields(const mapi::Bytes& value) {
 }
 
 std::vector<UserFieldDef> FolderUserFields(const mapi::Folder& folder) {
-  auto m = DefinitionsMessage(folder);
-  if (!m) return {};
-  auto v = m->Get(mapi::tags::PR_USERFIELDS);
-  if (!v || v->Type() != mapi::PT_BINARY) return {};
-  return DecodeUserFields(v->Bin());
+  const mapi::StorePtr& store = folder.GetStore();
+  // Taken before the read: a change during it moves the stamp again.
+  const mapi::Store::ContentsStamp stamp = store->FolderStamp(folder.Id());
+  if (const auto* kept = Kept().Find(*store, folder.Id(), stamp)) return *kept;
+  std::vector<UserFieldDef> fields = ReadDefinitions(folder);
+  Kept().Keep(store, folder.Id(), stamp, fields);
+  return fields;
 }
 
 void AddFolderUserField(mapi::Folder& folder, const UserFieldDef& field) {
-  auto m = DefinitionsMessage(folder);
-  std::vector<UserFieldDef> fields;
-  if (m) {
-    if (auto v = m->Get(mapi::tags::PR_USERFIELDS); v && v->Type() == mapi::PT_BINARY) fields = DecodeUserFields(v->Bin());
-  } else {
+  const mapi::StorePtr& store = folder.GetStore();
+  const mapi::Store::ContentsStamp stamp = store->FolderStamp(folder.Id());
+  // A field the list holds as it is: nothing is written (every save of an
+  // item with user properties asks for its fields).
+  if (const auto* kept = Kept().Find(*store, folder.Id(), stamp); kept && HoldsAsItIs(*kept, field)) return;
+  mapi::MessagePtr m;
+  std::vector<UserFieldDef> fields = ReadDefinitions(folder, &m);
+  Kept().Keep(store, folder.Id(), stamp, fields);
+  if (!m) {
     m = folder.CreateMessage(true);
     m->Set(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String(kUserFieldsClass));
     m->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String(kUserFieldsClass));
   }
+  if (HoldsAsItIs(fields, field)) return;
   bool replaced = false;
-  bool changed = false;
   for (auto& f : fields) {
     if (EqualsNoCase(f.name, field.name)) {
-      changed = changed || !(f == field);
       f = field;
       replaced = true;
     }
   }
-  // A field the list holds as it is: nothing is written (every save of an
-  // item with user properties asks for its fields).
-  if (replaced && !changed) return;
   if (!replaced) fields.push_back(field);
   m->Set(mapi::tags::PR_USERFIELDS, mapi::PropValue::Binary(EncodeUserFields(fields)));
   m->SaveChanges(true);

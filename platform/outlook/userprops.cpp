@@ -1,5 +1,11 @@
 #include "platform/outlook/userprops.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
@@ -17,6 +23,85 @@ bool IsUserName(const mapi::NamedProp& np) {
 }
 
 [[noreturn]] void NotFound() { Fail(err::Exception, text::kNotFound); }
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// The ids of user property names that one store object answers from memory
+// for good (Store::KeepsNamedId): such an id never changes for that object,
+// whoever adds names since, so it is answered here by the name as it was
+// asked, without building the store's folded key of the name at every read
+// and write of a value. Names the store does not keep yet (just added, in a
+// transaction that may be undone, or missing) are asked of the store each
+// time. The store is told apart by its address while it lives: an address
+// whose store is gone is another store's.
+class KeptUserIds {
+ public:
+  // The kept id of `name` in `store`, 0 when none is kept.
+  std::uint16_t Find(const mapi::StorePtr& store, std::string_view name) {
+    Entry& e = EntryOf(store);
+    const auto found = e.ids.find(name);
+    return found == e.ids.end() ? 0 : found->second;
+  }
+  void Keep(const mapi::StorePtr& store, std::string_view name, std::uint16_t id) {
+    Entry& e = EntryOf(store);
+    // Bounded: the names an add-in uses are a few hundred.
+    if (e.ids.size() >= kMaxNames) e.ids.clear();
+    e.ids.emplace(std::string(name), id);
+  }
+
+ private:
+  static constexpr std::size_t kMaxNames = 4096;
+  struct Entry {
+    const mapi::Store* store = nullptr;
+    std::weak_ptr<mapi::Store> alive;
+    std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> ids;
+  };
+  Entry& EntryOf(const mapi::StorePtr& store) {
+    Entry* reuse = nullptr;
+    for (Entry& e : entries_) {
+      if (e.store == store.get() && !e.alive.expired()) return e;
+      if (reuse == nullptr && (e.store == nullptr || e.alive.expired())) reuse = &e;
+    }
+    // Every place taken by a live store: the least recently made gives way.
+    if (reuse == nullptr) {
+      reuse = &entries_[next_];
+      next_ = (next_ + 1) % entries_.size();
+    }
+    reuse->store = store.get();
+    reuse->alive = store;
+    reuse->ids.clear();
+    return *reuse;
+  }
+  std::array<Entry, 4> entries_;
+  std::size_t next_ = 0;
+};
+
+// A user property's name as the store keeps it (`asked` when it keeps none).
+std::string StoredNameOf(const Item& item, mapi::PropTag tag, const std::string& asked) {
+  auto np = item.Message()->GetStore()->NameFromTag(tag);
+  return np && !np->IsId() ? np->Text() : asked;
+}
+
+// Stores a user property's new value: whether it changed (the item is then
+// marked changed).
+bool StoreValue(Item& item, mapi::PropTag tag, const Variant& v) {
+  auto type = mapi::TypeOf(tag);
+  auto stored = ToStored(FieldTypeOf(type), type, v);
+  if (!stored) stored = mapi::PropValue::Systime(NoDate());
+  auto old = item.Message()->Get(tag);
+  if (old && *old == *stored) return false;
+  item.Message()->Set(tag, *stored);
+  item.MarkChanged();
+  return true;
+}
+
+KeptUserIds& KeptIds() {
+  thread_local KeptUserIds kept;
+  return kept;
+}
 
 }  // namespace
 
@@ -65,9 +150,13 @@ mapi::PropTag UserProperties::TagOf(const ItemObj& item, const std::string& name
   // each access no more than one with few.
   if (name.empty() || EqualsNoCase(name, "Keywords")) return 0;
   const auto& m = *item.Message();
-  const mapi::PropTag mapped =
-      m.GetStore()->TagFromName(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, name), mapi::PT_UNSPECIFIED, false);
+  const mapi::StorePtr& store = m.GetStore();
+  KeptUserIds& kept = KeptIds();
+  if (const std::uint16_t id = kept.Find(store, name)) return m.StoredTag(id);
+  const mapi::NamedProp np = mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, name);
+  const mapi::PropTag mapped = store->TagFromName(np, mapi::PT_UNSPECIFIED, false);
   if (mapped == 0) return 0;
+  if (store->KeepsNamedId(np)) kept.Keep(store, name, mapi::IdOf(mapped));
   return m.StoredTag(mapi::IdOf(mapped));
 }
 
@@ -95,9 +184,7 @@ std::shared_ptr<UserProperty> UserProperties::Find(const std::string& name) cons
   auto item = Owner();
   const mapi::PropTag tag = TagOf(*item, name);
   if (tag == 0) return nullptr;
-  // Named as the store keeps the name.
-  auto np = item->Message()->GetStore()->NameFromTag(tag);
-  return std::make_shared<UserProperty>(item, np && !np->IsId() ? np->Text() : name);
+  return std::make_shared<UserProperty>(item, StoredNameOf(*item, tag, name));
 }
 
 std::shared_ptr<UserProperty> UserProperties::Item(const Variant& indexOrName) const {
@@ -116,7 +203,9 @@ std::shared_ptr<UserProperty> UserProperties::Item(const Variant& indexOrName) c
 std::shared_ptr<UserProperty> UserProperties::Add(const std::string& name, std::int32_t type, bool addToFolderFields,
                                                   std::int32_t format) {
   auto item = Owner();
-  if (name.empty() || name.find_first_of("[]") != std::string::npos) Fail(err::InvalidArg, "The property name is not valid.");
+  // One pass over the name (find_first_of asks the set once a character).
+  const bool bracketed = std::any_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; });
+  if (name.empty() || bracketed) Fail(err::InvalidArg, "The property name is not valid.");
   mapi::PropType storeType = StoreTypeOf(type);
   if (auto existing = TagOf(*item, name)) {
     if (mapi::Canonical(mapi::WithType(existing, storeType)) != mapi::Canonical(existing)) {
@@ -218,7 +307,15 @@ std::optional<Variant> UserProperties::ValueOf(const ItemObj& item, const std::s
   item.RequireLive();
   const mapi::PropTag tag = TagOf(item, name);
   if (tag == 0) return std::nullopt;
+  return ValueAt(item, tag);
+}
+
+Variant UserProperties::ValueAt(const ItemObj& item, mapi::PropTag tag) {
   return ReadField(FieldTypeOf(mapi::TypeOf(tag)), item.Message()->Get(tag));
+}
+
+void UserProperties::WriteValueAt(ItemObj& item, mapi::PropTag tag, const std::string& name, const Variant& v) {
+  if (StoreValue(item, tag, v)) item.RaiseCustomPropertyChange(StoredNameOf(item, tag, name));
 }
 
 Variant UserProperty::Value() const {
@@ -231,14 +328,7 @@ void UserProperty::SetValue(const Variant& v) {
   auto item = Owner();
   auto tag = UserProperties::TagOf(*item, name_);
   if (tag == 0) Fail(err::Exception, text::kNotFound);
-  auto type = mapi::TypeOf(tag);
-  auto stored = ToStored(FieldTypeOf(type), type, v);
-  if (!stored) stored = mapi::PropValue::Systime(NoDate());
-  auto old = item->Message()->Get(tag);
-  if (old && *old == *stored) return;
-  item->Message()->Set(tag, *stored);
-  item->MarkChanged();
-  item->RaiseCustomPropertyChange(name_);
+  if (StoreValue(*item, tag, v)) item->RaiseCustomPropertyChange(name_);
 }
 
 void UserProperty::Delete() {

@@ -68,6 +68,15 @@ class UserProperties : public Object {
   // property object is made and the name is looked up once, not three
   // times.
   static std::optional<Variant> ValueOf(const ItemObj& item, const std::string& name);
+  // The value of the item's user property `tag` (as TagOf gave it), as its
+  // Value reads it.
+  static Variant ValueAt(const ItemObj& item, mapi::PropTag tag);
+  // Writes the value of the item's user property `tag` (as TagOf gave it
+  // for `name`) as the Value of the property Find(name) gives is written:
+  // nothing when the stored value is the same, else the item changed and
+  // its CustomPropertyChange raised under the name as the store keeps it.
+  // A writer that has the tag already does not look the name up again.
+  static void WriteValueAt(ItemObj& item, mapi::PropTag tag, const std::string& name, const Variant& v);
   // The PT_ type a user property of an OlUserPropertyType is kept in.
   static mapi::PropType StoreTypeOf(std::int32_t olType);
   static std::int32_t OlTypeOf(mapi::PropType storeType);

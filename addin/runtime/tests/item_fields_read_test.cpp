@@ -111,6 +111,41 @@ TEST_F(ReadFieldsTest, FormFieldValueRoutes) {
   EXPECT_GT(calls["mapiUtils"], utilsBefore);
 }
 
+// A client item's user property is read as its UserProperties.Find(name)
+// gives its Value, of every type and in any letter case of the name; a name
+// it lacks reads as any item's missing field does.
+TEST_F(ReadFieldsTest, AClientItemsUserPropertyReadsAsItsFoundPropertysValue) {
+  auto contact = SavedContact("Property Reader");
+  const struct {
+    const char* name;
+    std::int32_t type;
+    Variant value;
+  } kinds[] = {
+      {"qvText", outlook::olText, Variant("text")},
+      {"qvNumber", outlook::olNumber, Variant(2.5)},
+      {"qvInteger", outlook::olInteger, Variant(7)},
+      {"qvYes", outlook::olYesNo, Variant(true)},
+      {"qvWhen", outlook::olDateTime, Variant::Date(45000.5)},
+      {"qvEmpty", outlook::olText, Variant("")},
+  };
+  for (const auto& k : kinds) contact->UserProps()->Add(k.name, k.type, false, 0)->SetValue(k.value);
+  contact->Save();
+  const Variant item(contact);
+  const auto foundValue = [&](const std::string& name) {
+    Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
+    return property.HoldsObject() ? GetMember(property, "Value") : Variant("missing");
+  };
+  for (const auto& k : kinds) {
+    for (const std::string& name : {std::string(k.name), vb::UCase(k.name)}) {
+      const Variant read = fields.FormFieldValue(item, name, false);
+      EXPECT_EQ(read.Type(), foundValue(name).Type()) << name;
+      EXPECT_TRUE(VbEquals(read, foundValue(name))) << name;
+      EXPECT_TRUE(VbEquals(read, k.value)) << name;
+    }
+  }
+  EXPECT_EQ(fields.FormFieldValue(item, "qvNeverAdded", false), Variant(""));
+}
+
 TEST_F(ReadFieldsTest, FormFieldValueFallsBackToTheMapiProperty) {
   auto contact = SavedContact("Fallback Contact");
   contact->SetField("CompanyName", "Acme");

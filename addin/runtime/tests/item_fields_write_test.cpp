@@ -193,6 +193,41 @@ TEST_F(WriteFieldsTest, AnExistingPropertyOfAClientItemIsWrittenAsThePlainPathWr
   }
 }
 
+// The write of a client item's property that is there traces what the
+// write of any item's does (its check twice), and raises the item's change
+// once, under the name as the store keeps it, only when the value changes.
+TEST_F(WriteFieldsTest, AnExistingPropertysWriteTracesAndRaisesAsAnyItemsWrite) {
+  const auto procedures = [&] {
+    std::vector<std::string> out;
+    for (const auto& line : LogLines()) {
+      auto parts = vb::Split(line, "\t");
+      out.push_back(vb::Trim(parts.at(parts.size() - 2)) + " " + parts.back());
+    }
+    return out;
+  };
+  tracer.LoggingOn = true;
+  auto fake = std::make_shared<FakeItem>("ContactItem", "IPM.Contact");
+  fake->properties->list.push_back(std::make_shared<FakeProperty>("qvField", outlook::olText, Variant("old")));
+  fields.WriteUserProperty(Variant(fake), "QVFIELD", Variant("new"), outlook::olText);
+  const std::vector<std::string> anyItems = procedures();
+  ASSERT_FALSE(anyItems.empty());
+
+  auto contact = SavedContact("Traced Write");
+  contact->UserProps()->Add("qvField", outlook::olText, false, 0)->SetValue(Variant("old"));
+  contact->Save();
+  std::vector<std::string> raised;
+  const auto watch = contact->Events().On("CustomPropertyChange", [&](Args& a) { raised.push_back(a.at(0).ToString()); });
+  const std::size_t before = procedures().size();
+  fields.WriteUserProperty(Variant(contact), "QVFIELD", Variant("new"), outlook::olText);
+  const std::vector<std::string> all = procedures();
+  ASSERT_EQ(all.size(), before + anyItems.size());
+  EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), anyItems);
+  EXPECT_EQ(raised, std::vector<std::string>{"qvField"});
+  EXPECT_EQ(contact->UserProps()->Find("qvField")->Value(), Variant("new"));
+  fields.WriteUserProperty(Variant(contact), "qvfield", Variant("new"), outlook::olText);
+  EXPECT_EQ(raised.size(), 1u) << "the same value raises nothing";
+}
+
 // A mail's field goes to its named property, and the user property that
 // write found (made by it, or there before) takes the value: the property
 // read afterwards is that one, holding what was written, once.

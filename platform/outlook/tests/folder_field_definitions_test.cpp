@@ -2,9 +2,11 @@
 // message classes. The answer equals what reading every hidden message of
 // the folder in order gives (the first whose class is exactly the
 // definitions' class), after each change of the hidden contents made by
-// this store object or by another connection to the file.
+// this store object or by another connection to the file, also where the
+// list is answered from an earlier read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/userfields.h"
+#include "platform/sqlite/transaction.h"
 
 namespace qv::outlook {
 namespace {
@@ -93,6 +96,60 @@ TEST(FolderFieldDefinitions, AnswerAsTheHiddenMessagesReadInOrderAfterEveryChang
   }
   // The last state: the message moved in from the other folder is the first.
   EXPECT_EQ(FolderUserFields(*contacts), (std::vector<UserFieldDef>{{"qvLater", 1, 0}}));
+}
+
+// The list is answered again from what was read while the folder's
+// messages are unchanged: a field it holds as it is adds nothing, and after
+// a change made by either connection, or a field added in a unit that is
+// undone, the list and the adding are those of a fresh read.
+TEST(FolderFieldDefinitions, AKeptListAnswersAsAFreshReadAndAddsWhatAFreshReadLacks) {
+  mapi::testing::TempDir dir;
+  const std::string path = dir.File("kept.qvstore");
+  mapi::StorePtr mine = mapi::Store::Create(path, mapi::StoreKind::PersonalFile);
+  mapi::FolderPtr contacts = mine->Root()->CreateSubfolder("Kept Fields", "IPF.Contact");
+  mapi::StorePtr theirs = mapi::Store::Open(path);
+  mapi::FolderPtr theirContacts = theirs->FolderById(contacts->Id());
+  const auto readAfresh = [&] { return DefinitionsReadInOrder(*mapi::Store::Open(path)->FolderById(contacts->Id())); };
+  const auto expectAsAFreshRead = [&](const char* when) {
+    const std::vector<UserFieldDef> expected = readAfresh();
+    for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(FolderUserFields(*contacts), expected) << when << " (ask " << ask << ")";
+  };
+  // Adding `field` here writes exactly when a fresh read does not hold it as
+  // it is, and leaves what a fresh read then finds.
+  const auto expectAdded = [&](const UserFieldDef& field, bool written, const char* when) {
+    const std::uint64_t before = FolderUserFieldWrites();
+    AddFolderUserField(*contacts, field);
+    EXPECT_EQ(FolderUserFieldWrites() - before, written ? 1u : 0u) << when;
+    expectAsAFreshRead(when);
+  };
+  expectAsAFreshRead("no definitions");
+  expectAdded({"qvOne", 1, 0}, true, "the first field");
+  expectAdded({"qvOne", 1, 0}, false, "the same field again");
+  expectAdded({"QVONE", 1, 0}, true, "its name in other letters");
+  expectAdded({"QVONE", 1, 0}, false, "the same again");
+  AddFolderUserField(*theirContacts, {"QVONE", 3, 0});
+  expectAsAFreshRead("another connection changes its type");
+  expectAdded({"QVONE", 1, 0}, true, "the type it had here before");
+  {
+    sql::Transaction unit(mine->Db());
+    const std::uint64_t before = FolderUserFieldWrites();
+    AddFolderUserField(*contacts, {"qvUndone", 5, 0});
+    AddFolderUserField(*contacts, {"qvUndone", 5, 0});
+    EXPECT_EQ(FolderUserFieldWrites() - before, 1u) << "inside the unit, the field written once";
+    EXPECT_EQ(FolderUserFields(*contacts).back(), (UserFieldDef{"qvUndone", 5, 0})) << "inside the unit";
+  }
+  expectAsAFreshRead("after the undone unit");
+  expectAdded({"qvUndone", 5, 0}, true, "the undone field again");
+  FirstOfClass(*contacts, kUserFieldsClass)->Delete(mapi::DeleteMode::Hard);
+  expectAsAFreshRead("the definitions deleted here");
+  expectAdded({"QVONE", 1, 0}, true, "a field the deleted list held");
+  // The list another connection wrote over, through its own message.
+  mapi::MessagePtr their = FirstOfClass(*theirContacts, kUserFieldsClass);
+  their->Set(mapi::tags::PR_USERFIELDS, mapi::PropValue::Binary(EncodeUserFields({{"qvTheirs", 1, 0}})));
+  their->SaveChanges();
+  expectAsAFreshRead("another connection writes the list over");
+  expectAdded({"QVONE", 1, 0}, true, "a field the list lost there");
+  expectAdded({"qvTheirs", 1, 0}, false, "a field the list gained there");
 }
 
 }  // namespace

@@ -174,6 +174,29 @@ TEST_F(ItemProperties, WrongNamesAndTypesRaise) {
   EXPECT_TRUE(mail->HasMember("To"));
 }
 
+// A user property's name may hold anything but a bracket, and not be empty.
+TEST_F(ItemProperties, AUserPropertyNameWithABracketOrNoneIsRefused) {
+  const struct {
+    const char* name;
+    bool refused;
+  } cases[] = {
+      {"qvPlain", false}, {"with space and (parens)", false}, {"", true},
+      {"[qvOpen", true},  {"qvClose]", true},                 {"qv[Mid]dle", true},
+  };
+  auto c = NewItem(olContactItem);
+  for (const auto& k : cases) {
+    bool refused = false;
+    try {
+      c->UserProps()->Add(k.name, olText, false, 0);
+    } catch (const AutomationError& e) {
+      refused = true;
+      EXPECT_EQ(e.Number(), err::InvalidArg) << k.name;
+    }
+    EXPECT_EQ(refused, k.refused) << k.name;
+    EXPECT_EQ(c->UserProps()->Find(k.name) != nullptr, !k.refused) << k.name;
+  }
+}
+
 // A user property's value read by name, as a window reads every bound
 // field: the value written, of its property's type, in any case of the
 // name; nothing for a name that no user property has. And what the
