@@ -315,45 +315,38 @@ std::optional<PropValue> Table::ReadCell(ObjectId id, PropTag tag) {
   return m->Get(tag);
 }
 
-std::optional<Positioned> Table::SoleKeyHolder(MessagePtr& holder) {
+std::optional<MessagePtr> Table::SoleKeyHolder() {
   if (!restriction_ || !IsKeyedEquality(*folder_, *restriction_)) return std::nullopt;
   const std::optional<std::vector<ObjectId>> holders = folder_->KeyHolders(restriction_->tag, restriction_->value, 2);
   // Several holders are put in the folder's order by the join.
   if (!holders || holders->size() > 1) return std::nullopt;
-  Positioned sole;
-  if (holders->empty()) return sole;
+  if (holders->empty()) return MessagePtr();
   // The join's test of the holder's row - live, of these contents - made
   // on the message that is read for the restriction's test anyway.
-  const ObjectId id = holders->front();
-  MessagePtr message = Message::LoadLive(folder_->GetStore(), id);
-  if (!message || message->IsAssociated() != associated_) return sole;
-  sole.emplace_back(0, id);
-  holder = std::move(message);
-  return sole;
+  MessagePtr message = Message::LoadLive(folder_->GetStore(), holders->front());
+  if (!message || message->IsAssociated() != associated_) return MessagePtr();
+  return message;
 }
 
 void Table::Materialize() {
   if (valid_) return;
   Store& store = *folder_->GetStore();
   std::vector<ObjectId> candidates;
-  MessagePtr sole;
-  std::optional<Positioned> indexed = SoleKeyHolder(sole);
-  if (indexed && indexed->size() <= 1) {
+  if (std::optional<MessagePtr> sole = SoleKeyHolder()) {
     // One candidate at most, its message read whole: the test asks that
     // message alone, and one row needs no order.
     rows_.clear();
     firstRowMessage_ = nullptr;
     firstRowKept_ = false;
     rowMessages_.clear();
-    if (!indexed->empty()) {
-      const ObjectId id = indexed->front().second;
-      const Message& holder = *sole;
+    if (*sole) {
+      const Message& holder = **sole;
       // The key's property is mostly stored as asked: tested where it is.
       const PropValue* stored = holder.Peek(restriction_->tag);
       if (stored ? EvaluateProperty(*restriction_, *stored)
                  : Evaluate(*restriction_, [&holder](PropTag tag) { return holder.Get(tag); })) {
-        rows_.push_back(id);
-        firstRowMessage_ = std::move(sole);
+        rows_.push_back(holder.Id());
+        firstRowMessage_ = std::move(*sole);
         // Handed out as a row's message too, without a map of one.
         firstRowKept_ = !store.Db().InTransaction();
       }
@@ -363,7 +356,8 @@ void Table::Materialize() {
     return;
   }
   std::unordered_map<ObjectId, MessagePtr> opened;
-  if (!indexed && restriction_) indexed = IndexCandidates(*folder_, *restriction_, associated_);
+  std::optional<Positioned> indexed;
+  if (restriction_) indexed = IndexCandidates(*folder_, *restriction_, associated_);
   if (indexed) {
     candidates.reserve(indexed->size());
     for (const auto& c : *indexed) candidates.push_back(c.second);

@@ -76,11 +76,12 @@ class Table {
 
  private:
   void Materialize();
-  // The rows of a restriction that is one equality whose index key settles
-  // it, when at most one object holds the key: the message read whole (into
-  // `holder`, for the restriction's test) instead of its row joined to the
-  // key. Nothing when the restriction is another or the key has more holders.
-  std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> SoleKeyHolder(MessagePtr& holder);
+  // The row of a restriction that is one equality whose index key settles
+  // it, when at most one object holds the key: the holder's message read
+  // whole (for the restriction's test) instead of its row joined to the key,
+  // null when no live message of these contents holds it. Nothing when the
+  // restriction is another or the key has more holders.
+  std::optional<MessagePtr> SoleKeyHolder();
   std::optional<PropValue> ReadCell(ObjectId id, PropTag tag);
   // The row from the columns read across the folder; nothing when they are
   // not (yet) used or do not hold the row.
