@@ -135,6 +135,12 @@ Variant MAPIFolder::Parent() const {
   return Variant(S().WrapFolder(p));
 }
 
+std::shared_ptr<Items> MAPIFolder::NewItems() const {
+  auto items = std::make_shared<Items>(session_, folder_);
+  S().TrackItems(items);
+  return items;
+}
+
 std::shared_ptr<Views> MAPIFolder::GetViews() {
   if (!views_) views_ = std::make_shared<Views>(session_, folder_);
   return views_;
@@ -188,11 +194,7 @@ MemberTable BuildFolderTable(int version) {
   m.ObjectProperty<MAPIFolder>("Folders", [](MAPIFolder& f) {
     return Variant(std::make_shared<Folders>(f.SessionWeak(), f.Folder()));
   });
-  m.ObjectProperty<MAPIFolder>("Items", [](MAPIFolder& f) {
-    auto items = std::make_shared<Items>(f.SessionWeak(), f.Folder());
-    f.S().TrackItems(items);
-    return Variant(items);
-  });
+  m.ObjectProperty<MAPIFolder>("Items", [](MAPIFolder& f) { return Variant(f.NewItems()); });
   m.Property<MAPIFolder>(
       "InAppFolderSyncObject",
       [](MAPIFolder& f) {

@@ -20,6 +20,7 @@
 namespace qv::outlook {
 
 class Views;
+class Items;
 
 class MAPIFolder : public Object, public mapi::FolderSource {
  public:
@@ -42,6 +43,9 @@ class MAPIFolder : public Object, public mapi::FolderSource {
   std::int32_t DefaultItemType() const;
   Variant Parent() const;
   std::shared_ptr<Views> GetViews();
+  // Items: a new collection of the folder's contents, followed by the
+  // session for the contents' events as every collection is.
+  std::shared_ptr<Items> NewItems() const;
   const SessionRef& SessionWeak() const { return session_; }
 
   // mapi::FolderSource
@@ -114,6 +118,9 @@ class Items : public Object, public mapi::ContentsSource {
   // field is resolved once, however many terms name it; a field a filter
   // may not name raises as Find does. No terms: Nothing. FindNext goes on.
   ItemPtr FindEqualToAny(const std::vector<std::pair<std::string, std::string>>& terms);
+  // The same for terms the caller hands over: a lone term's text becomes
+  // the condition's value without a copy.
+  ItemPtr FindEqualToAny(std::vector<std::pair<std::string, std::string>>&& terms);
   ItemPtr FindNext();
   std::shared_ptr<Items> Restrict(const std::string& filter) const;
   void Sort(const std::string& property, bool descending);
@@ -144,6 +151,8 @@ class Items : public Object, public mapi::ContentsSource {
  private:
   // Find's work once the condition is made, inside the caller's read scope.
   ItemPtr FindMatching(mapi::Restriction r);
+  // FindEqualToAny of one term.
+  ItemPtr FindOneEqual(std::string_view field, std::string text);
   // A filter's field, from the fields resolved since the store last changed:
   // filters name the same few fields again and again, and resolving one
   // reads the folder's class and its field definitions (and for a field

@@ -269,12 +269,10 @@ ItemPtr Items::Find(const std::string& filter) {
 }
 
 ItemPtr Items::FindEqualToAny(const std::vector<std::pair<std::string, std::string>>& terms) {
+  // One term (a search by one key) makes no lists.
+  if (terms.size() == 1) return FindOneEqual(terms.front().first, terms.front().second);
   const mapi::StorePtr store = folder_->GetStore();
   sql::ReadScope reads(store->Db());
-  // One term (a search by one key) makes no lists.
-  if (terms.size() == 1) {
-    return FindMatching(FilterComparison(Resolve(vb::Trim(terms.front().first)), mapi::RelOp::EQ, terms.front().second));
-  }
   std::vector<std::pair<std::string_view, FilterField>> fields;
   std::vector<mapi::Restriction> conditions;
   conditions.reserve(terms.size());
@@ -296,6 +294,17 @@ ItemPtr Items::FindEqualToAny(const std::vector<std::pair<std::string, std::stri
   // A lone term makes no list, as in a filter.
   return FindMatching(conditions.size() == 1 ? std::move(conditions.front())
                                              : mapi::Restriction::Or(std::move(conditions)));
+}
+
+ItemPtr Items::FindEqualToAny(std::vector<std::pair<std::string, std::string>>&& terms) {
+  if (terms.size() != 1) return FindEqualToAny(std::as_const(terms));
+  return FindOneEqual(terms.front().first, std::move(terms.front().second));
+}
+
+ItemPtr Items::FindOneEqual(std::string_view field, std::string text) {
+  const mapi::StorePtr store = folder_->GetStore();
+  sql::ReadScope reads(store->Db());
+  return FindMatching(FilterComparison(Resolve(vb::Trim(field)), mapi::RelOp::EQ, std::move(text)));
 }
 
 ItemPtr Items::FindMatching(mapi::Restriction r) {

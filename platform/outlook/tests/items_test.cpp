@@ -218,6 +218,12 @@ TEST_F(ItemsTest, FindEqualToAnyFindsWhatTheFilterOfItsTermsFinds) {
         byTerms.push_back(i->GetField("FullName").ToString());
       }
       EXPECT_EQ(byTerms, byFilter) << filter;
+      // Terms handed over (a lone term's text taken, not copied) find the same.
+      std::vector<std::string> byHandedTerms;
+      for (ItemPtr i = items->FindEqualToAny(Terms(c.terms)); i; i = items->FindNext()) {
+        byHandedTerms.push_back(i->GetField("FullName").ToString());
+      }
+      EXPECT_EQ(byHandedTerms, byFilter) << filter;
     }
   }
   // The same items as found by the filter, not only the same names.
@@ -244,9 +250,45 @@ TEST_F(ItemsTest, FindEqualToAnyFindsWhatTheFilterOfItsTermsFinds) {
     } catch (const AutomationError& e) {
       byTerms = e.Description();
     }
+    std::string byKeptTerms;
+    const Terms kept{{field, "x"}};
+    try {
+      items->FindEqualToAny(kept);
+    } catch (const AutomationError& e) {
+      byKeptTerms = e.Description();
+    }
     EXPECT_FALSE(byFilter.empty()) << field;
     EXPECT_EQ(byTerms, byFilter) << field;
+    EXPECT_EQ(byKeptTerms, byFilter) << field;
   }
+}
+
+// The collection a folder makes in C++ is the one its Items member gives:
+// the same rows, and followed by the session for the contents' events.
+TEST_F(ItemsTest, NewItemsIsTheCollectionOfTheItemsMember) {
+  Fill();
+  const FolderObjPtr folder = session->WrapFolder(Folder(olFolderContacts));
+  const std::shared_ptr<Items> made = folder->NewItems();
+  const Variant byName = GetMember(Variant(folder), "Items");
+  const std::shared_ptr<Items> named = std::dynamic_pointer_cast<Items>(byName.AsObject());
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(named);
+  EXPECT_NE(made, named) << "a new collection each time, as the member gives";
+  EXPECT_EQ(made->TypeName(), named->TypeName());
+  EXPECT_EQ(made->Folder()->Id(), named->Folder()->Id());
+  EXPECT_EQ(made->EntryIds(), named->EntryIds());
+  EXPECT_EQ(made->Count(), 3);
+  int madeAdds = 0;
+  int namedAdds = 0;
+  const Connection madeHook = made->Events().On("ItemAdd", [&madeAdds](Args&) { ++madeAdds; });
+  const Connection namedHook = named->Events().On("ItemAdd", [&namedAdds](Args&) { ++namedAdds; });
+  auto c = NewItem(olContactItem);
+  c->SetField("FullName", "Dan Dale");
+  c->Save();
+  EXPECT_EQ(madeAdds, 1);
+  EXPECT_EQ(namedAdds, 1);
+  EXPECT_EQ(made->Count(), 4);
+  EXPECT_EQ(made->EntryIds(), named->EntryIds());
 }
 
 // Every save of an item with user properties names its fields to the
