@@ -10,6 +10,7 @@
 // Find/FindNext/Restrict, a scan of the folder's link lists, a CDO message
 // filter, or a walk through the folder's hidden items. Each way gives client
 // items or CDO messages, the first match or all of them.
+#include <memory>
 #include <string>
 
 #include "addin/links/key_field_forms.h"
@@ -20,6 +21,10 @@
 #include "addin/stores/value_cache.h"
 #include "platform/automation/variant.h"
 #include "platform/windows/message_box.h"
+
+namespace qv::outlook {
+class Items;
+}  // namespace qv::outlook
 
 namespace qv::links {
 
@@ -81,7 +86,9 @@ class KeyFieldSearch : public stores::MessageSearch {
   // when a "qvLinks" search of a folder that is no contact folder hands on
   // to the CDO filter. Raises up to the building of the filter.
   Variant ClientSearch(const KeySearchRequest& request, bool& handled);
-  Variant RunClientFilter(const KeySearchRequest& request, const Variant& items, const ClientKeyField& field,
+  // `ownItems`: `items` when it is the platform's own collection, else null.
+  Variant RunClientFilter(const KeySearchRequest& request, const Variant& items,
+                          const std::shared_ptr<outlook::Items>& ownItems, const ClientKeyField& field,
                           const std::string& value);
   void SortOnce(const Variant& folder, const std::string& field);
   // The link-list scan (key_search_client.cpp); raises what fails.

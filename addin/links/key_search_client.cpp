@@ -36,11 +36,21 @@ Variant KeyFieldSearch::ClientSearch(const KeySearchRequest& request, bool& hand
       return Variant::Nothing();
     }
   }
-  const Variant items = GetMember(folder, "Items");
+  // The platform's own folder gives its collection in C++, not through its
+  // member table by name; any other folder object is asked by name.
+  std::shared_ptr<outlook::Items> clientItems;
+  Variant items;
+  if (const std::shared_ptr<outlook::MAPIFolder> clientFolder = outlook::AsFolder(folder)) {
+    clientItems = clientFolder->NewItems();
+    items = Variant(clientItems);
+  } else {
+    items = GetMember(folder, "Items");
+    if (items.IsObject()) clientItems = std::dynamic_pointer_cast<outlook::Items>(items.AsObject());
+  }
   const ClientKeyField field = ClientKeyFieldOf(request.keyField);
   const std::string value = KeyValueText(request.keyValue);
   if (field.sortOnce) SortOnce(request.folder, field.field);
-  return RunClientFilter(request, items, field, value);
+  return RunClientFilter(request, items, clientItems, field, value);
 }
 
 void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
@@ -54,7 +64,8 @@ void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
 }
 
 Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const Variant& items,
-                                        const ClientKeyField& field, const std::string& value) {
+                                        const std::shared_ptr<outlook::Items>& ownItems, const ClientKeyField& field,
+                                        const std::string& value) {
   Variant result = Variant::Nothing();
   std::string language;
   Try([&] { language = n_.InterfaceLanguage(); });
@@ -62,8 +73,7 @@ Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const V
   // filter's text would only be parsed back into them, once for every
   // linked item the links open. Another collection, and a translated
   // client, which looks for an address field in the text, take the text.
-  const std::shared_ptr<outlook::Items> clientItems =
-      language == "English" && items.IsObject() ? std::dynamic_pointer_cast<outlook::Items>(items.AsObject()) : nullptr;
+  const std::shared_ptr<outlook::Items> clientItems = language == "English" ? ownItems : nullptr;
   std::string filter;
   if (!clientItems) filter = ClientKeyFilter(field, value);
   if (language != "English" && vb::LCase(filter).find("email1") != std::string::npos) {
