@@ -101,6 +101,12 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
   // folder: the run knows which its list holds, and lets go of that
   // however the step ends.
   const runtime::RunScope<ImportNeighbours, &ImportNeighbours::BeginRowsRun, &ImportNeighbours::EndRowsRun> rowsRun(n_);
+  // Several rows' saves land in one unit, committed however the rows end.
+  // Only while no row searches the folder: inside a unit the store keeps
+  // none of its answers, and a search a row cost more than the commits
+  // save.
+  const bool rowsSearch = run.checkExisting && !folderWasEmpty;
+  ImportRowUnits units(rowsSearch ? 1 : ImportRowUnits::kRowsPerUnit);
   while (!rows.Eof()) {
     std::string keyText;
     Try([&] { keyText = RecordValueText(rows.Fields().Item(Variant(key)).Value()); });
@@ -117,7 +123,9 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
     if (!existing) {
       ImportedItems& items = run.imported[made];
       const std::size_t before = items.entryIds.size();
-      const ImportStepEnd end = ImportRow(table, loweredColumns, rows, run, items);
+      units.Begin(folder);
+      const ImportStepEnd end = ImportRow(table, loweredColumns, rows, run, items, units);
+      units.RowDone();
       // The key beside the EntryID of the item made for it, as the row gave it.
       if (items.entryIds.size() > before) items.keys.push_back(keyText);
       if (end != ImportStepEnd::Done) return end;
@@ -135,7 +143,7 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
   return progress.CancelRequested() ? ImportStepEnd::Cancelled : ImportStepEnd::Done;
 }
 
-Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run) {
+Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run, ImportRowUnits& units) {
   Variant item = Variant::Nothing();
   AutomationError error(0, "", "");
   bool failed = false;
@@ -156,6 +164,7 @@ Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run) {
     failed = true;
   }
   if (failed) {
+    units.Commit();
     run.progress.ShowMessage(ItemNotMadeMessage(error.Description(), table.alias), win::mb::Critical);
     return Variant::Nothing();
   }
@@ -163,8 +172,9 @@ Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run) {
 }
 
 ImportStepEnd ImportRecords::ImportRow(const ImportTable& table, const std::vector<std::string>& loweredColumns,
-                                       ado::Recordset& rows, ImportRun& run, ImportedItems& made) {
-  const Variant item = MakeItem(table, run);
+                                       ado::Recordset& rows, ImportRun& run, ImportedItems& made,
+                                       ImportRowUnits& units) {
+  const Variant item = MakeItem(table, run, units);
   if (!item.HoldsObject()) return ImportStepEnd::Failed;
 
   Row row;
