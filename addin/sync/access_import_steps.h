@@ -103,6 +103,10 @@ struct ImportedItems {
   std::string keyField = {};
   std::vector<std::string> keys = {};
   bool onlyItemsOfFolder = false;
+  // The items made, beside entryIds, as the records step left them (saved):
+  // the link step takes one up instead of opening it again by its EntryID
+  // while it holds nothing unsaved (import_held_items.h).
+  std::vector<Variant> items = {};
 };
 
 // The run as the steps see it: read-only but for what the steps report.

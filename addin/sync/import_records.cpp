@@ -196,7 +196,10 @@ ImportStepEnd ImportRecords::ImportRow(const ImportTable& table, const std::vect
   if (vb::Like(n_.PropertyText(item, "MessageClass"), "IPM.Contact*")) CompleteContact(item, row);
   Try([&] { n_.UpdateQvLinks(item); });
   const std::string entryId = n_.EntryID(item);
-  if (!entryId.empty()) made.entryIds.push_back(entryId);
+  if (!entryId.empty()) {
+    made.entryIds.push_back(entryId);
+    made.items.push_back(item);
+  }
   return ImportStepEnd::Done;
 }
 

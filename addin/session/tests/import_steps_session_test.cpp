@@ -21,6 +21,9 @@
 #include "addin/sync/test_support/import_sample_tables.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/errors.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/mapi/proptags.h"
 #include "platform/mapi/store.h"
 #include "testing/temp_folder.h"
 
@@ -121,6 +124,33 @@ TEST_F(ImportStepsSessionTest, CompaniesContactsTheirLinksAndAssociationItemsAnd
   EXPECT_EQ(Count("Companies"), 2);
   EXPECT_EQ(Count("Contacts"), 3);
   EXPECT_EQ(Count(kImportAssociationAlias), associationsBefore + 3);
+}
+
+// The link step takes up the contacts the rows step made instead of opening
+// them again, but only while the store holds what each saved: a contact
+// another object stored between the steps is opened afresh, so the link
+// step's saves keep that change and are not refused as a save over it.
+TEST_F(ImportStepsSessionTest, AContactStoredElsewhereBetweenTheStepsIsLinkedAsStoredNow) {
+  bool changed = false;
+  progress.onStatus = [&](const std::string& status) {
+    if (changed || status.rfind("Create Associations", 0) != 0) return;
+    changed = true;
+    const Variant ann = ItemByKey("Contacts", "qvContactID", "K1");
+    ASSERT_TRUE(ann.HoldsObject());
+    const mapi::MessagePtr elsewhere = store.mailbox->OpenMessage(mapi::FromHexId(GetMember(ann, "EntryID").Text()));
+    elsewhere->Set(mapi::tags::PR_TITLE, mapi::PropValue::String("Changed Elsewhere"));
+    elsewhere->SaveChanges();
+  };
+  ASSERT_EQ(Import(false), sync::ImportStepEnd::Done) << ::testing::PrintToString(progress.messages);
+  progress.onStatus = nullptr;
+  ASSERT_TRUE(changed);
+
+  const Variant ann = ItemByKey("Contacts", "qvContactID", "K1");
+  const Variant acme = ItemByKey("Companies", "qvCompanyID", "C1");
+  ASSERT_TRUE(ann.HoldsObject() && acme.HoldsObject());
+  EXPECT_EQ(GetMember(ann, "JobTitle").Text(), "Changed Elsewhere");
+  EXPECT_TRUE(Links(ann, acme)) << "the contact links its company";
+  EXPECT_TRUE(Links(acme, ann)) << "the company links the contact";
 }
 
 // A save of the link step that the store refuses midway, after its rows are
