@@ -45,6 +45,8 @@ Variant ImportHeldItems::Find(const std::string& value, const Variant& folder) {
     }
     if (!unsaved) {
       item = opened.item;
+      // Taken up once, a made item is one kept open like any other.
+      opened.made = false;
     } else {
       // The client answers an EntryID with the item object alive for it: a
       // made item that no longer reads as stored is let go first, so the

@@ -11,9 +11,10 @@
 // An item asked for again (a company on each row of its contacts) is kept
 // open from its second asking on and taken up again while it holds
 // nothing unsaved: opened afresh it would read what that object stored
-// last. The item the records step made for a key is taken up the same way
-// at its first asking, while the store still holds what it saved (no save
-// of anyone else since): opened afresh it would read that.
+// last. The item the records step made for a key is taken up at its first
+// asking while the store still holds what it saved (no save of anyone
+// else since): opened afresh it would read that. From then on it is kept
+// open as any other.
 #include <map>
 #include <set>
 #include <string>
