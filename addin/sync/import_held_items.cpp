@@ -1,5 +1,6 @@
 #include "addin/sync/import_held_items.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/automation/try.h"
@@ -23,13 +24,15 @@ ImportHeldItems::ImportHeldItems(ImportNeighbours& neighbours, ImportRun& run, c
   long count = -1;
   if (!Try([&] { count = n_.ItemCount(n_.FolderByAlias(alias)); })) return;
   if (count != static_cast<long>(made->entryIds.size())) return;
-  const bool itemsMade = made->items.size() == made->entryIds.size();
+  // The records step holds the first of its items only (ImportRun::
+  // itemsHeldMost): those are taken up, the rest opened by EntryID.
+  const std::size_t held = std::min(made->items.size(), made->entryIds.size());
   for (std::size_t i = 0; i < made->keys.size(); ++i) {
     // The search compares keys without regard to case.
     auto [at, added] = byKey_.emplace(vb::FoldCase(made->keys[i]), made->entryIds[i]);
     if (!added) at->second.clear();
     // The records step's item is taken up as one kept open would be.
-    if (itemsMade) opened_[made->entryIds[i]] = Opened{true, std::move(made->items[i]), true};
+    if (i < held) opened_[made->entryIds[i]] = Opened{true, std::move(made->items[i]), true};
   }
   // Held here alone, so that letting one go lets the client open it afresh.
   made->items.clear();

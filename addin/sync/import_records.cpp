@@ -61,6 +61,13 @@ std::string ImportTableStatus(const std::string& alias, long position, long coun
          ImportValue(std::to_string(count));
 }
 
+// The items the records step holds open over the run's tables.
+std::size_t HeldItemCount(const ImportRun& run) {
+  std::size_t held = 0;
+  for (const ImportedItems& items : run.imported) held += items.items.size();
+  return held;
+}
+
 std::string NotANumberNote(const std::string& table, const std::string& column, const std::string& value) {
   return "The value " + ImportValue(value) + " of column " + ImportValue(column) + " in table " + ImportValue(table) +
          " is no number and was not imported.";
@@ -198,7 +205,11 @@ ImportStepEnd ImportRecords::ImportRow(const ImportTable& table, const std::vect
   const std::string entryId = n_.EntryID(item);
   if (!entryId.empty()) {
     made.entryIds.push_back(entryId);
-    made.items.push_back(item);
+    // Kept open only for links to come, and while the run holds few: past
+    // its bound the link step opens the item again by its EntryID.
+    if (!run.links.empty() && HeldItemCount(run) < run.itemsHeldMost && made.items.size() + 1 == made.entryIds.size()) {
+      made.items.push_back(item);
+    }
   }
   return ImportStepEnd::Done;
 }

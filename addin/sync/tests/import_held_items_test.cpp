@@ -210,5 +210,37 @@ INSTANTIATE_TEST_SUITE_P(
                       MadeItemCase{"NotHandedOver", false, false, false, 2}),
     [](const ::testing::TestParamInfo<MadeItemCase>& madeCase) { return std::string(madeCase.param.name); });
 
+// Past the run's bound the records step held only its first items: those
+// are taken up, the others opened by their EntryIDs.
+using ImportHeldItemsBoundTest = HeldItemsFixture<int>;
+
+TEST_F(ImportHeldItemsBoundTest, OnlyTheItemsHeldAreTakenUpTheRestOpened) {
+  n.AddFolder("Companies", "IPM.Post.Company", {{"qvCompanyID", 1}});
+  ImportedItems made{"Companies", {}};
+  made.keyField = "qvCompanyID";
+  made.onlyItemsOfFolder = true;
+  std::vector<test::StepItemPtr> stored;
+  std::vector<test::StepItemPtr> twins;
+  for (const char* key : {"C1", "C2"}) {
+    stored.push_back(n.Existing("Companies", {{"qvCompanyID", key}}));
+    made.entryIds.push_back(stored.back()->entryId);
+    made.keys.push_back(key);
+    auto twin = std::make_shared<test::StepItem>();
+    twin->messageClass = stored.back()->messageClass;
+    twin->user = stored.back()->user;
+    twin->entryId = stored.back()->entryId;
+    twins.push_back(twin);
+  }
+  made.items.push_back(Variant(ObjectPtr(twins[0])));
+  ImportRun& run = RunThatMade(made);
+  ImportHeldItems held(n, run, "Companies", "qvCompanyID");
+  const Variant companies = n.FolderByAlias("Companies");
+  EXPECT_EQ(test::ItemOf(held.Find("C1", companies)), twins[0]);
+  EXPECT_EQ(n.entryIdOpens, 0);
+  EXPECT_EQ(test::ItemOf(held.Find("C2", companies)), stored[1]);
+  EXPECT_EQ(n.entryIdOpens, 1);
+  EXPECT_TRUE(n.keySearches.empty());
+}
+
 }  // namespace
 }  // namespace qv::sync
