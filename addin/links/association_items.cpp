@@ -255,8 +255,8 @@ void AssociationItemCreation::FillAssociation(Call& c) {
   });
   {
     LinkRecords::WritesHeld once(n_.records, r);
-    Try([&] { n_.linking.AddLink(r, c.a); });
-    Try([&] { n_.linking.AddLink(r, c.b); });
+    Try([&] { n_.linking.AddLinkOfId(r, c.a, c.idA); });
+    Try([&] { n_.linking.AddLinkOfId(r, c.b, c.idB); });
   }
   auto write = [&](const char* name, const std::function<Variant()>& value) {
     Try([&] { n_.fields.WriteUserProperty(r, name, value(), modQVL::olText); });
@@ -422,13 +422,13 @@ void AssociationItemCreation::CrossLinkContacts(Call& c) {
   if (!Holds([&] { return IsContactItem(c.a) && IsContactItem(c.b); })) return;
   {
     LinkRecords::WritesHeld once(n_.records, c.b);
-    Try([&] { n_.linking.AddLink(c.b, c.a); });
+    Try([&] { n_.linking.AddLinkOfId(c.b, c.a, c.idA); });
     Try([&] { n_.records.AddLinkByID(c.b, StoredId(c.idR, c.result)); });
   }
   Try([&] { n_.linkFields.UpdateQvLinks(c.b, false, true); });
   {
     LinkRecords::WritesHeld once(n_.records, c.a);
-    Try([&] { n_.linking.AddLink(c.a, c.b); });
+    Try([&] { n_.linking.AddLinkOfId(c.a, c.b, c.idB); });
     Try([&] { n_.records.AddLinkByID(c.a, StoredId(c.idR, c.result)); });
   }
   Try([&] { c.request.wrapper = WrapperOf(c.a); });

@@ -12,6 +12,8 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
 
 namespace qv::links {
 
@@ -117,6 +119,19 @@ const std::vector<CommonContactFields::FieldFacts>& CommonContactFields::Facts()
   return facts_;
 }
 
+const std::vector<const outlook::PropertyDef*>& CommonContactFields::EntriesFor(const outlook::Item& item) {
+  // The version the item's members were made for.
+  int version = 11;
+  if (const auto session = item.SessionWeak().lock()) version = session->Major();
+  if (entries_.version != version || entries_.kind != item.Kind() || entries_.defs.size() != Facts().size()) {
+    entries_.kind = item.Kind();
+    entries_.version = version;
+    entries_.defs.clear();
+    for (const FieldFacts& field : Facts()) entries_.defs.push_back(outlook::FindProperty(field.name, item.Kind(), version));
+  }
+  return entries_.defs;
+}
+
 void CommonContactFields::WriteCommonContactFields(const Variant& from, const Variant& to, bool businessOnly) {
   modQVL::TraceScope trace(n_.tracer, kCommonContactModule, "WriteCommonContactFields");
   bool fullNameDisplay = false;
@@ -143,7 +158,22 @@ void CommonContactFields::WriteCommonContactFields(const Variant& from, const Va
     }
   };
 
-  for (const FieldFacts& field : Facts()) {
+  // A client item's built-in field is read as its member reads it, through
+  // the catalogue's entry: the lookup of the member by name was most of a
+  // read, and a copy reads some fifty fields. Anything else goes through
+  // its members.
+  const outlook::ItemPtr fromItem = outlook::AsItem(from);
+  const outlook::ItemPtr toItem = outlook::AsItem(to);
+  const auto read = [&](const Variant& object, const outlook::ItemPtr& item, std::size_t at) {
+    if (item && object.HoldsObject() && object.AsObject() == item) {
+      if (const outlook::PropertyDef* def = EntriesFor(*item)[at]) return item->GetBuiltIn(*def);
+    }
+    return GetMember(object, Facts()[at].name);
+  };
+
+  const std::vector<FieldFacts>& facts = Facts();
+  for (std::size_t at = 0; at < facts.size(); ++at) {
+    const FieldFacts& field = facts[at];
     const std::string& name = field.name;
     if (businessOnly && !field.business) continue;
     if (fullNameDisplay && (name == "Title" || name == "Initials")) continue;
@@ -155,14 +185,14 @@ void CommonContactFields::WriteCommonContactFields(const Variant& from, const Va
       const Variant& source = guarded ? safeFrom : from;
       const Variant& target = guarded ? safeTo : to;
       Variant value;
-      if (!Try([&] { value = GetMember(source, name); }) || CommonContactIsEmpty(value)) return;
+      if (!Try([&] { value = read(source, fromItem, at); }) || CommonContactIsEmpty(value)) return;
       if (field.title) {
         std::string fullName;
         if (!Try([&] { fullName = GetMember(to, "FullName").ToString(); }) || !fullName.empty()) return;
       }
       if (toSaved) {
         Variant current;
-        if (!Try([&] { current = GetMember(target, name); }) || !CommonContactIsEmpty(current)) return;
+        if (!Try([&] { current = read(target, toItem, at); }) || !CommonContactIsEmpty(current)) return;
       }
       if (value.IsDate() && std::floor(value.ToDouble()) == kCommonContactNoDate) return;
 

@@ -13,6 +13,11 @@
 #include "addin/runtime/item_identity.h"
 #include "addin/stores/store_neighbours.h"
 #include "platform/automation/variant.h"
+#include "platform/outlook/catalogue.h"
+
+namespace qv::outlook {
+class Item;
+}
 
 namespace qv::links {
 
@@ -79,9 +84,20 @@ class CommonContactFields : public CompanyContactFields {
     bool title = false;         // a "...Title" field
   };
   const std::vector<FieldFacts>& Facts();
+  // The catalogue's entry of each field of the list, in its order, for the
+  // kind of client item and the version `item` has (nullptr: a field its
+  // kind lacks): what its member of that name reads. Worked out again only
+  // for another kind or version.
+  const std::vector<const outlook::PropertyDef*>& EntriesFor(const outlook::Item& item);
 
   CommonContactFieldsNeighbours n_;
   std::vector<FieldFacts> facts_;
+  struct KindEntries {
+    outlook::ItemKind kind{};
+    int version = -1;
+    std::vector<const outlook::PropertyDef*> defs;
+  };
+  KindEntries entries_;
 };
 
 }  // namespace qv::links

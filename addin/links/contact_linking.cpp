@@ -79,7 +79,11 @@ LinkUpdate ContactLinking::AddLinkNotLinked(const Variant& target, const Variant
   return Add(target, source, false);
 }
 
-LinkUpdate ContactLinking::Add(const Variant& target, const Variant& source, bool askLinked) {
+LinkUpdate ContactLinking::AddLinkOfId(const Variant& target, const Variant& source, const std::string& sourceId) {
+  return Add(target, source, true, sourceId.empty() ? nullptr : &sourceId);
+}
+
+LinkUpdate ContactLinking::Add(const Variant& target, const Variant& source, bool askLinked, const std::string* knownId) {
   modQVL::TraceScope trace(n_.tracer, "modQuorvel", "AddLink");
   LinkingSourceHeld held(source_);
   if (!target.HoldsObject() || !source.HoldsObject()) return LinkUpdate::Unchanged;
@@ -95,7 +99,8 @@ LinkUpdate ContactLinking::Add(const Variant& target, const Variant& source, boo
   std::optional<std::string> sourceId;
   if (askLinked) {
     sourceId.emplace();
-    Try([&] { *sourceId = n_.entryIds.SafeEntryID(source); });
+    if (knownId != nullptr) *sourceId = *knownId;
+    else Try([&] { *sourceId = n_.entryIds.SafeEntryID(source); });
     if (n_.records.LinkExistsByID(item, source, *sourceId)) return LinkUpdate::Unchanged;
   }
   source_ = source;

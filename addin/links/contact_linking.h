@@ -58,6 +58,10 @@ class ContactLinking {
   // that is no contact-type item is not asked again. A contact-type target,
   // whose links are its rows, is asked as by AddLink.
   LinkUpdate AddLinkNotLinked(const Variant& target, const Variant& source);
+  // AddLink for a stored source whose SafeEntryID the caller holds
+  // (`sourceId`, asked of the same source): it is not asked again. An empty
+  // id is asked as by AddLink.
+  LinkUpdate AddLinkOfId(const Variant& target, const Variant& source, const std::string& sourceId);
 
   // The item AddLink is linking, from just before it touches the target's
   // links until it returns; Nothing at all other times.
@@ -77,7 +81,7 @@ class ContactLinking {
   void UsePrimaryLinks(PrimaryLinker* primary) { primary_ = primary; }
 
  private:
-  LinkUpdate Add(const Variant& target, const Variant& source, bool askLinked);
+  LinkUpdate Add(const Variant& target, const Variant& source, bool askLinked, const std::string* knownId = nullptr);
   // `sourceId`: the source's SafeEntryID when the caller asked for it.
   LinkUpdate LinkInto(const Variant& item, const Variant& source,
                       const std::optional<std::string>& sourceId = std::nullopt);

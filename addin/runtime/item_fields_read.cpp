@@ -228,7 +228,7 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
   if (SecureField(tracer_, name, item)) {
     value = SafeFieldValue(item, Variant(name));
     found = true;
-  } else if (vb::LCase(name) != modQVL::kMailIdField && vb::Like(TypeNameOf(item), "Mail*")) {
+  } else if (vb::Like(TypeNameOf(item), "Mail*") && vb::LCase(name) != modQVL::kMailIdField) {
     std::int32_t tag = ExistingStringPropertyTag(item, name);
     Variant named;
     if (tag != 0) {

@@ -63,17 +63,23 @@ runtime::FolderFieldRun::Folder FolderOfItem(const Variant& item) {
 }
 
 // FormFieldExists, the property added to the folder's fields only where a
-// run does not know the list to hold it already.
+// run does not know the list to hold it already. `missing`: the caller has
+// just found that the item lacks the property (its lookup is not made
+// again); `added`, when given, gets the property the check added.
 bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
-                          bool create, bool itemOnly, runtime::FolderFieldRun* run);
+                          bool create, bool itemOnly, runtime::FolderFieldRun* run, bool missing = false,
+                          Variant* addedProperty = nullptr);
 
 // `found`: the item's property of that name as UserProperties.Find gave it
-// to the caller with nothing added since, else Nothing.
+// to the caller with nothing added since, else Nothing. `missing`: the
+// caller has just found that the client item lacks the property.
 void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std::string& name, const Variant& value,
-                            std::int32_t type, runtime::FolderFieldRun* run, const Variant& foundBefore) {
+                            std::int32_t type, runtime::FolderFieldRun* run, const Variant& foundBefore,
+                            bool missing = false) {
   bool create = true;
   bool itemOnly = false;
-  const bool found = FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run);
+  Variant added = Variant::Nothing();
+  const bool found = FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run, missing, &added);
   if (!found) {
     AutomationError failure(0);
     if (!Try([&] { CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); }, &failure) &&
@@ -93,8 +99,16 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
     return;
   }
   // Nothing added since the caller's Find, it would find the same property
-  // again; after an Add it is looked for afresh.
-  Variant property = found && foundBefore.HoldsObject() ? foundBefore : fields::FindUserProperty(item, name);
+  // again; after an Add it is looked for afresh, but for the client's own
+  // property the Add gave: a Find would give the property of the same name.
+  Variant property = Variant::Nothing();
+  if (found && foundBefore.HoldsObject()) {
+    property = foundBefore;
+  } else if (found && added.HoldsObject() && dynamic_cast<outlook::UserProperty*>(added.AsObject().get())) {
+    property = added;
+  } else {
+    property = fields::FindUserProperty(item, name);
+  }
   if (!property.HoldsObject()) {
     Try([&] { property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); });
   }
@@ -114,7 +128,11 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
 // up once instead of at each of those steps. False, having done nothing, for
 // any other item, a property it lacks or a value that is an object: those
 // take the general road.
-bool WriteFoundClientProperty(ExecutionLog& tracer, const Variant& item, const std::string& name, const Variant& value) {
+// `missing` tells the caller that the write was not made because the
+// client item lacks the property (its Find would find nothing).
+bool WriteFoundClientProperty(ExecutionLog& tracer, const Variant& item, const std::string& name, const Variant& value,
+                              bool& missing) {
+  missing = false;
   if (value.IsObject()) return false;
   const auto client = outlook::AsItem(item);
   if (!client) return false;
@@ -123,8 +141,11 @@ bool WriteFoundClientProperty(ExecutionLog& tracer, const Variant& item, const s
   if (!Try([&] {
         client->RequireLive();
         tag = outlook::UserProperties::TagOf(*client, name);
-      }) ||
-      tag == 0) {
+      })) {
+    return false;
+  }
+  if (tag == 0) {
+    missing = true;
     return false;
   }
   { const TraceScope check(tracer, fields::kModule, "FormFieldExists", item); }
@@ -143,13 +164,14 @@ bool WriteFoundClientProperty(ExecutionLog& tracer, const Variant& item, const s
 namespace {
 
 bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
-                          bool create, bool itemOnly, runtime::FolderFieldRun* run) {
+                          bool create, bool itemOnly, runtime::FolderFieldRun* run, bool missing,
+                          Variant* addedProperty) {
   TraceScope trace(tracer, fields::kModule, "FormFieldExists", item);
   if (!item.HoldsObject()) return false;
   if (IsMailLike(item)) return true;
   Variant property = Variant::Nothing();
   if (create) {
-    property = fields::LookUpUserProperty(item, name);
+    if (!missing) property = fields::LookUpUserProperty(item, name);
     if (!property.HoldsObject()) {
       // Adding the property may change the item's class: it is put back
       // as it was. A lookup changes nothing, so a property found needs
@@ -168,6 +190,7 @@ bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::
         property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type), Variant(toFolder)});
       });
       if (added && watched && toFolder) run->Added(folder, name, type);
+      if (added && addedProperty != nullptr) *addedProperty = property;
       Try([&] {
         if (GetMember(item, "MessageClass").ToString() != messageClass.ToString()) {
           LetMember(item, "MessageClass", messageClass);
@@ -268,10 +291,13 @@ void ItemFields::WriteUserProperty(const Variant& item, const std::string& name,
       modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_, found);
       return;
     }
-    if (!mailLike && modQVL::WriteFoundClientProperty(tracer_, item, name, value)) return;
-    Variant property = modQVL::fields::LookUpUserProperty(item, name);
+    bool missing = false;
+    if (!mailLike && modQVL::WriteFoundClientProperty(tracer_, item, name, value, missing)) return;
+    // A client item found to lack the property would answer its lookups
+    // with nothing again until the property is added.
+    Variant property = missing ? Variant::Nothing() : modQVL::fields::LookUpUserProperty(item, name);
     if (property.HoldsObject()) Try([&] { type = GetMember(property, "Type").ToLong(); });
-    modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_, Variant::Nothing());
+    modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_, Variant::Nothing(), missing);
   } catch (const AutomationError&) {
     // The write ends quietly; nothing has been saved.
   }

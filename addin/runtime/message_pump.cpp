@@ -16,6 +16,9 @@ namespace {
 // Only the members of the branch that applies are read; a read that fails
 // means the caller is pumped for.
 bool CallerDefersPump(const Variant& caller) {
+  // Only an object is either: the pumps of a long run (an import's rows and
+  // links) name no caller, and a name of a type was made for each of them.
+  if (!caller.HoldsObject()) return false;
   return Test([&] {
            const std::string type = vb::LCase(TypeNameOf(caller));
            if (type == "combobox") return vb::Like(vb::LCase(GetMember(caller, "Tag").ToString()), "picklist*");

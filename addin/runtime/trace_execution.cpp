@@ -66,33 +66,38 @@ void Cleanup(ExecutionLog& log) noexcept {
   }
 }
 
+// The logged part of a step: the line and the frame, unless a call of the
+// tracer is already under way. The names become views here, on the logged
+// road alone: a step of a session that does not log only cleans up.
+void LogStep(ExecutionLog& log, std::string_view module, std::string_view procedure, std::string_view step,
+             const Variant& object) noexcept {
+  if (log.busy) return;
+  BusyFlag busy(log.busy);
+  try {
+    LogCall(log, module, procedure, step, object);
+  } catch (...) {  // boundary: the tracer
+    // The tracer reports nothing and never stops its caller.
+  }
+}
+
 }  // namespace
 
 void TraceExecution(ExecutionLog& log, std::string_view module, std::string_view procedure, std::string_view step,
                     const Variant& object) noexcept {
-  // Logging off (nearly every call): nothing to write and no frame to keep.
-  if (!log.LoggingOn) {
-    Cleanup(log);
-    return;
-  }
-  if (!log.busy) {
-    BusyFlag busy(log.busy);
-    if (log.LoggingOn) {
-      try {
-        LogCall(log, module, procedure, step, object);
-      } catch (...) {  // boundary: the tracer
-        // The tracer reports nothing and never stops its caller.
-      }
-    }
-  }
+  if (log.LoggingOn) LogStep(log, module, procedure, step, object);
   Cleanup(log);
 }
 
 TraceScope::TraceScope(ExecutionLog& log, const char* module, const char* procedure, Variant object) noexcept
     : log_(log), module_(module), procedure_(procedure), object_(std::move(object)) {
-  TraceExecution(log_, module_, procedure_, kInitialize, object_);
+  // Logging off (nearly every call): nothing to write and no frame to keep.
+  if (log_.LoggingOn) LogStep(log_, module_, procedure_, kInitialize, object_);
+  Cleanup(log_);
 }
 
-TraceScope::~TraceScope() { TraceExecution(log_, module_, procedure_, kTerminate, object_); }
+TraceScope::~TraceScope() {
+  if (log_.LoggingOn) LogStep(log_, module_, procedure_, kTerminate, object_);
+  Cleanup(log_);
+}
 
 }  // namespace qv::modQVL

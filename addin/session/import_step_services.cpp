@@ -6,6 +6,8 @@
 #include "addin/runtime/word_forms.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/mapi/message.h"
+#include "platform/outlook/item.h"
 #include "platform/redemption/mapiutils.h"
 
 namespace qv::session {
@@ -154,6 +156,11 @@ void SessionImportStepServices::ResetIconIndex(const Variant& item) {
 void SessionImportStepServices::Save(const Variant& item) { CallMember(item, "Save"); }
 
 bool SessionImportStepServices::HasUnsavedChanges(const Variant& item) { return !GetMember(item, "Saved").ToBool(); }
+
+bool SessionImportStepServices::ReadsAsStored(const Variant& item) {
+  const auto client = outlook::AsItem(item);
+  return client && client->Message() && client->Message()->ReadsAsStored();
+}
 
 void SessionImportStepServices::AddLink(const Variant& item, const Variant& linked) {
   links::ClientAddLink(p_.linking, p_.records, p_.state, item, linked);

@@ -86,6 +86,7 @@ class SessionImportStepServices : public sync::ImportNeighbours {
   void ResetIconIndex(const Variant& item) override;
   void Save(const Variant& item) override;
   bool HasUnsavedChanges(const Variant& item) override;
+  bool ReadsAsStored(const Variant& item) override;
   void UpdateQvLinks(const Variant& item) override { p_.linkFields.UpdateQvLinks(item, false, false); }
   bool LinkExists(const Variant& item, const Variant& linked) override {
     return p_.records.LinkExistsByID(item, linked);

@@ -103,6 +103,12 @@ struct ImportedItems {
   std::string keyField = {};
   std::vector<std::string> keys = {};
   bool onlyItemsOfFolder = false;
+  // The first items made, beside entryIds, as the records step left them
+  // (saved): the link step takes one up instead of opening it again by its
+  // EntryID while it holds nothing unsaved (import_held_items.h). Held only
+  // when the run has links to make, and no more than the run's
+  // itemsHeldMost over all its tables.
+  std::vector<Variant> items = {};
 };
 
 // The run as the steps see it: read-only but for what the steps report.
@@ -123,6 +129,10 @@ struct ImportRun {
   // translated, values in braces (ImportValue); the run translates them and
   // shows them under its closing message.
   std::vector<std::string> notes;
+  // The most items the records step keeps open for the link step over the
+  // whole run (ImportedItems::items): an item held is a few kilobytes, and
+  // a table of any size is imported.
+  std::size_t itemsHeldMost = 20000;
 };
 
 // How a step ended.

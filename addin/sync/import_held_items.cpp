@@ -1,15 +1,18 @@
 #include "addin/sync/import_held_items.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::sync {
 
-ImportHeldItems::ImportHeldItems(ImportNeighbours& neighbours, const ImportRun& run, const std::string& alias,
+ImportHeldItems::ImportHeldItems(ImportNeighbours& neighbours, ImportRun& run, const std::string& alias,
                                  const std::string& keyField)
     : n_(neighbours), keyField_(keyField) {
-  const ImportedItems* made = nullptr;
-  for (const ImportedItems& items : run.imported) {
+  ImportedItems* made = nullptr;
+  for (ImportedItems& items : run.imported) {
     if (items.alias != alias) continue;
     // A folder imported into twice in one run is searched.
     if (made != nullptr) return;
@@ -21,11 +24,18 @@ ImportHeldItems::ImportHeldItems(ImportNeighbours& neighbours, const ImportRun& 
   long count = -1;
   if (!Try([&] { count = n_.ItemCount(n_.FolderByAlias(alias)); })) return;
   if (count != static_cast<long>(made->entryIds.size())) return;
+  // The records step holds the first of its items only (ImportRun::
+  // itemsHeldMost): those are taken up, the rest opened by EntryID.
+  const std::size_t held = std::min(made->items.size(), made->entryIds.size());
   for (std::size_t i = 0; i < made->keys.size(); ++i) {
     // The search compares keys without regard to case.
     auto [at, added] = byKey_.emplace(vb::FoldCase(made->keys[i]), made->entryIds[i]);
     if (!added) at->second.clear();
+    // The records step's item is taken up as one kept open would be.
+    if (i < held) opened_[made->entryIds[i]] = Opened{true, std::move(made->items[i]), true};
   }
+  // Held here alone, so that letting one go lets the client open it afresh.
+  made->items.clear();
 }
 
 Variant ImportHeldItems::Find(const std::string& value, const Variant& folder) {
@@ -33,10 +43,19 @@ Variant ImportHeldItems::Find(const std::string& value, const Variant& folder) {
     Opened& opened = opened_[known->second];
     Variant item = Variant::Nothing();
     bool unsaved = true;
-    if (opened.item.HoldsObject()) Try([&] { unsaved = n_.HasUnsavedChanges(opened.item); });
+    if (opened.item.HoldsObject()) {
+      Try([&] { unsaved = opened.made ? !n_.ReadsAsStored(opened.item) : n_.HasUnsavedChanges(opened.item); });
+    }
     if (!unsaved) {
       item = opened.item;
+      // Taken up once, a made item is one kept open like any other.
+      opened.made = false;
     } else {
+      // The client answers an EntryID with the item object alive for it: a
+      // made item that no longer reads as stored is let go first, so the
+      // item is read afresh.
+      if (opened.made) opened.item = Variant::Nothing();
+      opened.made = false;
       Try([&] { item = n_.ItemByEntryID(known->second); });
       opened.item = opened.asked ? item : Variant::Nothing();
       opened.asked = true;

@@ -11,7 +11,10 @@
 // An item asked for again (a company on each row of its contacts) is kept
 // open from its second asking on and taken up again while it holds
 // nothing unsaved: opened afresh it would read what that object stored
-// last.
+// last. The item the records step made for a key is taken up at its first
+// asking while the store still holds what it saved (no save of anyone
+// else since): opened afresh it would read that. From then on it is kept
+// open as any other.
 #include <map>
 #include <set>
 #include <string>
@@ -24,9 +27,10 @@ namespace qv::sync {
 
 class ImportHeldItems {
  public:
-  // The items the run made in the alias's folder, keyed by `keyField`.
-  ImportHeldItems(ImportNeighbours& neighbours, const ImportRun& run, const std::string& alias,
-                  const std::string& keyField);
+  // The items the run made in the alias's folder, keyed by `keyField`. The
+  // items the records step left open for the alias move here (the run
+  // holds them no longer).
+  ImportHeldItems(ImportNeighbours& neighbours, ImportRun& run, const std::string& alias, const std::string& keyField);
 
   // The item of `folder` (the alias's, as the row asks for it) whose key
   // field holds the value, as ImportNeighbours::FindByKeyField answers it.
@@ -38,9 +42,13 @@ class ImportHeldItems {
   // Folded key -> EntryID; empty EntryID: more than one item carries it.
   std::map<std::string, std::string> byKey_;
   // EntryID -> whether it was asked for before, and the item kept open.
+  // One the records step made is taken up only while the store holds what
+  // it saved: it was never read back, and another session may have saved
+  // the item since.
   struct Opened {
     bool asked = false;
     Variant item = Variant::Nothing();
+    bool made = false;
   };
   std::map<std::string, Opened> opened_;
 };

@@ -54,6 +54,12 @@ void WriteInOneUnit(const Variant& item, Writes&& writes) {
   commit();
 }
 
+// The items the records step left open, let go: while one lives, the
+// client answers its EntryID with it.
+void LetGoOfMadeItems(ImportRun& run) {
+  for (ImportedItems& made : run.imported) made.items.clear();
+}
+
 }  // namespace
 
 // The rows of a link's table, read by the column names its catalogue gives.
@@ -128,6 +134,11 @@ ImportStepEnd ImportLinks::CreateLinks(ImportRun& run) {
   // of links reads each one's search key once, and lets go of it however
   // the step ends.
   const runtime::RunScope<ImportNeighbours, &ImportNeighbours::BeginLinkRun, &ImportNeighbours::EndLinkRun> linkRun(n_);
+  // However the step ends, nothing holds the made items open after it.
+  struct MadeItemsLetGo {
+    ImportRun& run;
+    ~MadeItemsLetGo() { LetGoOfMadeItems(run); }
+  } const letGo{run};
   ImportProgress& progress = run.progress;
   if (!run.links.empty()) {
     progress.SetStatus("Create Associations ...");
@@ -146,6 +157,8 @@ ImportStepEnd ImportLinks::CreateLinks(ImportRun& run) {
     progress.DoEvents();
     if (progress.CancelRequested()) return ImportStepEnd::Cancelled;
   }
+  // Journals' activities are read as stored.
+  LetGoOfMadeItems(run);
   FinishJournals(run);
   return ImportStepEnd::Done;
 }

@@ -73,6 +73,10 @@ class ImportNeighbours {
   // Whether the item holds changes no save has stored yet (the client's
   // Saved False).
   virtual bool HasUnsavedChanges(const Variant& item) = 0;
+  // Whether the item holds nothing unsaved and the store still holds what
+  // it last read or stored: no save of anyone else came since. False for
+  // anything that cannot tell.
+  virtual bool ReadsAsStored(const Variant& item) = 0;
 
   // The links.
   // The item's link fields written and the item saved (UpdateQvLinks).

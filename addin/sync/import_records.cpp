@@ -61,6 +61,13 @@ std::string ImportTableStatus(const std::string& alias, long position, long coun
          ImportValue(std::to_string(count));
 }
 
+// The items the records step holds open over the run's tables.
+std::size_t HeldItemCount(const ImportRun& run) {
+  std::size_t held = 0;
+  for (const ImportedItems& items : run.imported) held += items.items.size();
+  return held;
+}
+
 std::string NotANumberNote(const std::string& table, const std::string& column, const std::string& value) {
   return "The value " + ImportValue(value) + " of column " + ImportValue(column) + " in table " + ImportValue(table) +
          " is no number and was not imported.";
@@ -101,6 +108,12 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
   // folder: the run knows which its list holds, and lets go of that
   // however the step ends.
   const runtime::RunScope<ImportNeighbours, &ImportNeighbours::BeginRowsRun, &ImportNeighbours::EndRowsRun> rowsRun(n_);
+  // Several rows' saves land in one unit, committed however the rows end.
+  // Only while no row searches the folder: inside a unit the store keeps
+  // none of its answers, and a search a row cost more than the commits
+  // save.
+  const bool rowsSearch = run.checkExisting && !folderWasEmpty;
+  ImportRowUnits units(rowsSearch ? 1 : ImportRowUnits::kRowsPerUnit);
   while (!rows.Eof()) {
     std::string keyText;
     Try([&] { keyText = RecordValueText(rows.Fields().Item(Variant(key)).Value()); });
@@ -117,7 +130,9 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
     if (!existing) {
       ImportedItems& items = run.imported[made];
       const std::size_t before = items.entryIds.size();
-      const ImportStepEnd end = ImportRow(table, loweredColumns, rows, run, items);
+      units.Begin(folder);
+      const ImportStepEnd end = ImportRow(table, loweredColumns, rows, run, items, units);
+      units.RowDone();
       // The key beside the EntryID of the item made for it, as the row gave it.
       if (items.entryIds.size() > before) items.keys.push_back(keyText);
       if (end != ImportStepEnd::Done) return end;
@@ -135,7 +150,7 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
   return progress.CancelRequested() ? ImportStepEnd::Cancelled : ImportStepEnd::Done;
 }
 
-Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run) {
+Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run, ImportRowUnits& units) {
   Variant item = Variant::Nothing();
   AutomationError error(0, "", "");
   bool failed = false;
@@ -156,6 +171,7 @@ Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run) {
     failed = true;
   }
   if (failed) {
+    units.Commit();
     run.progress.ShowMessage(ItemNotMadeMessage(error.Description(), table.alias), win::mb::Critical);
     return Variant::Nothing();
   }
@@ -163,8 +179,9 @@ Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run) {
 }
 
 ImportStepEnd ImportRecords::ImportRow(const ImportTable& table, const std::vector<std::string>& loweredColumns,
-                                       ado::Recordset& rows, ImportRun& run, ImportedItems& made) {
-  const Variant item = MakeItem(table, run);
+                                       ado::Recordset& rows, ImportRun& run, ImportedItems& made,
+                                       ImportRowUnits& units) {
+  const Variant item = MakeItem(table, run, units);
   if (!item.HoldsObject()) return ImportStepEnd::Failed;
 
   Row row;
@@ -186,7 +203,14 @@ ImportStepEnd ImportRecords::ImportRow(const ImportTable& table, const std::vect
   if (vb::Like(n_.PropertyText(item, "MessageClass"), "IPM.Contact*")) CompleteContact(item, row);
   Try([&] { n_.UpdateQvLinks(item); });
   const std::string entryId = n_.EntryID(item);
-  if (!entryId.empty()) made.entryIds.push_back(entryId);
+  if (!entryId.empty()) {
+    made.entryIds.push_back(entryId);
+    // Kept open only for links to come, and while the run holds few: past
+    // its bound the link step opens the item again by its EntryID.
+    if (!run.links.empty() && HeldItemCount(run) < run.itemsHeldMost && made.items.size() + 1 == made.entryIds.size()) {
+      made.items.push_back(item);
+    }
+  }
   return ImportStepEnd::Done;
 }
 

@@ -14,6 +14,7 @@
 
 #include "addin/sync/access_import_steps.h"
 #include "addin/sync/import_neighbours.h"
+#include "addin/sync/import_row_units.h"
 
 namespace qv::sync {
 
@@ -41,8 +42,9 @@ class ImportRecords : public ImportRecordsStep {
  private:
   struct Row;
   ImportStepEnd ImportRow(const ImportTable& table, const std::vector<std::string>& loweredColumns, ado::Recordset& rows,
-                          ImportRun& run, ImportedItems& made);
-  Variant MakeItem(const ImportTable& table, ImportRun& run);
+                          ImportRun& run, ImportedItems& made, ImportRowUnits& units);
+  // Commits `units` before it tells the person of an item it cannot make.
+  Variant MakeItem(const ImportTable& table, ImportRun& run, ImportRowUnits& units);
   void FillColumn(const Variant& item, const ImportTable& table, const ado::ColumnInfo& column, const Variant& value,
                   Row& row, ImportRun& run);
   void FillUserProperty(const Variant& item, const ImportTable& table, const ado::ColumnInfo& column,

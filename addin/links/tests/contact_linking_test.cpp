@@ -176,6 +176,26 @@ TEST_F(ContactLinkingTest, ALinkKnownAbsentIsMadeAsAnyLinkAndAContactTargetIsSti
   EXPECT_TRUE(linking.CurrentLinkSource().IsNothing());
 }
 
+// A link whose source's id the caller holds is made and told apart from one
+// made already as AddLink does; an empty id is asked for as AddLink asks.
+TEST_F(ContactLinkingTest, ALinkOfAHeldIdIsMadeAsAnyLinkAndALinkMadeAlreadyIsLeft) {
+  const Variant company = Contact("Acme");
+  const Variant byId = Contact("Ann Lee");
+  const Variant asked = Contact("Bob Ray");
+
+  EXPECT_EQ(linking.AddLinkOfId(byId, company, IdOf(company)), LinkUpdate::Changed);
+  EXPECT_EQ(linking.AddLinkOfId(asked, company, ""), LinkUpdate::Changed);
+  for (const Variant& contact : {byId, asked}) {
+    EXPECT_EQ(records.LinkedEntryIDs(contact), std::vector<std::string>{IdOf(company)});
+    EXPECT_EQ(Text(contact, kLinkListField), identity.SearchKey(company) + ";");
+    EXPECT_EQ(OutlookLinks(contact), 0);
+  }
+  const std::string stored = Text(byId, kLinksRecordsetField);
+  EXPECT_EQ(linking.AddLinkOfId(byId, company, IdOf(company)), LinkUpdate::Unchanged);
+  EXPECT_EQ(Text(byId, kLinksRecordsetField), stored);
+  EXPECT_TRUE(linking.CurrentLinkSource().IsNothing());
+}
+
 TEST_F(ContactLinkingTest, AContactWhoseStoredLinksCannotBeReadIsNotLinked) {
   const Variant company = Contact("Acme");
   const Variant contact = Contact("Ann Lee");

@@ -21,6 +21,9 @@
 #include "addin/sync/test_support/import_sample_tables.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/errors.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/mapi/proptags.h"
 #include "platform/mapi/store.h"
 #include "testing/temp_folder.h"
 
@@ -121,6 +124,33 @@ TEST_F(ImportStepsSessionTest, CompaniesContactsTheirLinksAndAssociationItemsAnd
   EXPECT_EQ(Count("Companies"), 2);
   EXPECT_EQ(Count("Contacts"), 3);
   EXPECT_EQ(Count(kImportAssociationAlias), associationsBefore + 3);
+}
+
+// The link step takes up the contacts the rows step made instead of opening
+// them again, but only while the store holds what each saved: a contact
+// another object stored between the steps is opened afresh, so the link
+// step's saves keep that change and are not refused as a save over it.
+TEST_F(ImportStepsSessionTest, AContactStoredElsewhereBetweenTheStepsIsLinkedAsStoredNow) {
+  bool changed = false;
+  progress.onStatus = [&](const std::string& status) {
+    if (changed || status.rfind("Create Associations", 0) != 0) return;
+    changed = true;
+    const Variant ann = ItemByKey("Contacts", "qvContactID", "K1");
+    ASSERT_TRUE(ann.HoldsObject());
+    const mapi::MessagePtr elsewhere = store.mailbox->OpenMessage(mapi::FromHexId(GetMember(ann, "EntryID").Text()));
+    elsewhere->Set(mapi::tags::PR_TITLE, mapi::PropValue::String("Changed Elsewhere"));
+    elsewhere->SaveChanges();
+  };
+  ASSERT_EQ(Import(false), sync::ImportStepEnd::Done) << ::testing::PrintToString(progress.messages);
+  progress.onStatus = nullptr;
+  ASSERT_TRUE(changed);
+
+  const Variant ann = ItemByKey("Contacts", "qvContactID", "K1");
+  const Variant acme = ItemByKey("Companies", "qvCompanyID", "C1");
+  ASSERT_TRUE(ann.HoldsObject() && acme.HoldsObject());
+  EXPECT_EQ(GetMember(ann, "JobTitle").Text(), "Changed Elsewhere");
+  EXPECT_TRUE(Links(ann, acme)) << "the contact links its company";
+  EXPECT_TRUE(Links(acme, ann)) << "the company links the contact";
 }
 
 // A save of the link step that the store refuses midway, after its rows are
@@ -352,6 +382,82 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LinkUnitsCase{"OneUnitAndPartOfTheNext", static_cast<int>(sync::ImportRowUnits::kRowsPerUnit) + 3, 0},
                       LinkUnitsCase{"CancelledInTheFirstUnit", 6, 3}),
     [](const ::testing::TestParamInfo<LinkUnitsCase>& unitsCase) { return std::string(unitsCase.param.name); });
+
+// The rows step's saves land in units of several rows too, while no row
+// searches the folder: after each contact but every kRowsPerUnit-th the
+// store holds the open unit, none at the end of the step however it ends,
+// and a cancel keeps the rows made before it. With the existing-items check
+// on a folder that holds items each row searches it, outside any unit.
+struct RowUnitsCase {
+  const char* name;
+  int contacts;
+  // The contact after whose row the person cancels; 0: never.
+  int cancelAfter;
+  // The existing-items check, over a Contacts folder holding one item.
+  bool searching;
+};
+
+class ImportRowUnitsSessionTest : public test::ImportSessionTest,
+                                  public ::testing::WithParamInterface<RowUnitsCase> {
+ protected:
+  void SetUp() override {
+    ImportSessionTest::SetUp();
+    path = (folder.Path() / "row-units.sqlite").string();
+    sync::test::SampleTable contacts{"Contacts", {{"qvContactID"}, {"FullName"}}, {}};
+    for (int i = 1; i <= GetParam().contacts; ++i) {
+      const std::string n = std::to_string(i);
+      contacts.rows.push_back({Variant("K" + n), Variant("Name" + n + " Last" + n)});
+    }
+    sync::test::WriteSampleDatabase(path, {contacts});
+  }
+  long Count(const std::string& alias) { return GetMember(GetMember(Folder(alias), "Items"), "Count").ToLong(); }
+
+  qv::testing::TempFolder folder{"import-row-units"};
+  std::string path;
+};
+
+TEST_P(ImportRowUnitsSessionTest, RowsShareAUnitUnlessTheySearch) {
+  const RowUnitsCase& c = GetParam();
+  if (c.searching) {
+    const Variant held = CallMember(GetMember(Folder("Contacts"), "Items"), "Add");
+    LetMember(held, "FullName", Variant(std::string("Held Before")));
+    CallMember(held, "Save");
+  }
+  const long contactsBefore = Count("Contacts");
+  constexpr int kPerUnit = static_cast<int>(sync::ImportRowUnits::kRowsPerUnit);
+  // Whether a unit was open after each contact's row, in order (the status
+  // of the table's start, before any row, left out).
+  std::vector<bool> openAfterRow;
+  bool started = false;
+  progress.onStatus = [&](const std::string& status) {
+    if (status.rfind("Importing Table", 0) != 0) return;
+    if (!started) {
+      started = true;
+      return;
+    }
+    openAfterRow.push_back(store.mailbox->InUnitOfWork());
+    if (static_cast<int>(openAfterRow.size()) == c.cancelAfter) progress.cancel = true;
+  };
+  const sync::ImportStepEnd end = RunImportSteps(path, {{"Contacts", "qvContactID"}}, {}, c.searching);
+  progress.onStatus = nullptr;
+  progress.cancel = false;
+  EXPECT_EQ(end, c.cancelAfter ? sync::ImportStepEnd::Cancelled : sync::ImportStepEnd::Done);
+  EXPECT_FALSE(store.mailbox->InUnitOfWork()) << "the step left its unit open";
+
+  // The cancel ends the step in the next row's fields, before its save.
+  const int rows = c.cancelAfter ? c.cancelAfter : c.contacts;
+  std::vector<bool> expected;
+  for (int row = 1; row <= rows; ++row) expected.push_back(!c.searching && row % kPerUnit != 0);
+  EXPECT_EQ(openAfterRow, expected);
+  EXPECT_EQ(Count("Contacts"), contactsBefore + rows) << "each row made before the end is stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ImportRowUnitsSessionTest,
+    ::testing::Values(RowUnitsCase{"OneUnitAndPartOfTheNext", static_cast<int>(sync::ImportRowUnits::kRowsPerUnit) + 3, 0, false},
+                      RowUnitsCase{"CancelledInTheFirstUnit", 6, 3, false},
+                      RowUnitsCase{"SearchingRowsCommitEach", 5, 0, true}),
+    [](const ::testing::TestParamInfo<RowUnitsCase>& unitsCase) { return std::string(unitsCase.param.name); });
 
 }  // namespace
 }  // namespace qv::session

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -152,6 +153,94 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptOpenCase{"UnsavedAfterTheSecond", {false, true, false, false}, 3},
                       KeptOpenCase{"UnsavedAfterEach", {true, true, true}, 3}),
     [](const ::testing::TestParamInfo<KeptOpenCase>& keptCase) { return std::string(keptCase.param.name); });
+
+// The item the records step made for a key is taken up at its first
+// asking, unopened, while it holds nothing unsaved and no other object of
+// it stored it since; otherwise it is opened afresh by its EntryID, and the
+// item opened then is the one kept.
+struct MadeItemCase {
+  const char* name;
+  bool unsaved;
+  bool savedElsewhere;
+  // Whether the records step handed the items over at all.
+  bool handedOver;
+  int opens;
+};
+
+using ImportHeldItemsMadeTest = HeldItemsFixture<MadeItemCase>;
+
+TEST_P(ImportHeldItemsMadeTest, TheMadeItemIsTakenUpWhileTheStoreHoldsWhatItSaved) {
+  const MadeItemCase& c = GetParam();
+  n.AddFolder("Companies", "IPM.Post.Company", {{"qvCompanyID", 1}});
+  ImportedItems made{"Companies", {}};
+  made.keyField = "qvCompanyID";
+  made.onlyItemsOfFolder = true;
+  const test::StepItemPtr acme = n.Existing("Companies", {{"qvCompanyID", "C1"}});
+  made.entryIds.push_back(acme->entryId);
+  made.keys.push_back("C1");
+  // The object the records step holds: a twin of the stored item, so an
+  // opening by EntryID is told apart from the object taken up.
+  const auto twin = std::make_shared<test::StepItem>();
+  twin->messageClass = acme->messageClass;
+  twin->user = acme->user;
+  twin->entryId = acme->entryId;
+  twin->unsaved = c.unsaved;
+  twin->savedElsewhere = c.savedElsewhere;
+  if (c.handedOver) made.items.push_back(Variant(ObjectPtr(twin)));
+  ImportRun& run = RunThatMade(made);
+
+  const Variant companies = n.FolderByAlias("Companies");
+  ImportHeldItems held(n, run, "Companies", "qvCompanyID");
+  EXPECT_TRUE(run.imported.front().items.empty()) << "the run still holds the made items";
+  const Variant first = held.Find("C1", companies);
+  const Variant second = held.Find("C1", companies);
+  ASSERT_TRUE(first.HoldsObject() && second.HoldsObject());
+  const test::StepItemPtr expected = c.opens == 0 ? twin : acme;
+  EXPECT_EQ(test::ItemOf(first), expected);
+  EXPECT_EQ(test::ItemOf(second), c.handedOver ? expected : acme);
+  EXPECT_EQ(n.entryIdOpens, c.opens);
+  EXPECT_TRUE(n.keySearches.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportHeldItemsMadeTest,
+    ::testing::Values(MadeItemCase{"StoredAsSaved", false, false, true, 0},
+                      MadeItemCase{"LeftUnsaved", true, false, true, 1},
+                      MadeItemCase{"SavedElsewhereSince", false, true, true, 1},
+                      MadeItemCase{"NotHandedOver", false, false, false, 2}),
+    [](const ::testing::TestParamInfo<MadeItemCase>& madeCase) { return std::string(madeCase.param.name); });
+
+// Past the run's bound the records step held only its first items: those
+// are taken up, the others opened by their EntryIDs.
+using ImportHeldItemsBoundTest = HeldItemsFixture<int>;
+
+TEST_F(ImportHeldItemsBoundTest, OnlyTheItemsHeldAreTakenUpTheRestOpened) {
+  n.AddFolder("Companies", "IPM.Post.Company", {{"qvCompanyID", 1}});
+  ImportedItems made{"Companies", {}};
+  made.keyField = "qvCompanyID";
+  made.onlyItemsOfFolder = true;
+  std::vector<test::StepItemPtr> stored;
+  std::vector<test::StepItemPtr> twins;
+  for (const char* key : {"C1", "C2"}) {
+    stored.push_back(n.Existing("Companies", {{"qvCompanyID", key}}));
+    made.entryIds.push_back(stored.back()->entryId);
+    made.keys.push_back(key);
+    auto twin = std::make_shared<test::StepItem>();
+    twin->messageClass = stored.back()->messageClass;
+    twin->user = stored.back()->user;
+    twin->entryId = stored.back()->entryId;
+    twins.push_back(twin);
+  }
+  made.items.push_back(Variant(ObjectPtr(twins[0])));
+  ImportRun& run = RunThatMade(made);
+  ImportHeldItems held(n, run, "Companies", "qvCompanyID");
+  const Variant companies = n.FolderByAlias("Companies");
+  EXPECT_EQ(test::ItemOf(held.Find("C1", companies)), twins[0]);
+  EXPECT_EQ(n.entryIdOpens, 0);
+  EXPECT_EQ(test::ItemOf(held.Find("C2", companies)), stored[1]);
+  EXPECT_EQ(n.entryIdOpens, 1);
+  EXPECT_TRUE(n.keySearches.empty());
+}
 
 }  // namespace
 }  // namespace qv::sync

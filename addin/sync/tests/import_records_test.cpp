@@ -50,8 +50,8 @@ class ImportRecordsTest : public ::testing::Test {
     const std::string keyName = database.ColumnName(table.name, key);
     if (!keyName.empty()) rows->SetFilter(Variant("[" + keyName + "] <> Null"));
     const std::vector<ImportTable> tables{imported};
-    const std::vector<ImportLink> links;
     ImportRun run{database, progress, checkExisting, tables, links, made, notes};
+    run.itemsHeldMost = itemsHeldMost;
     const ImportStepEnd end = step.ImportRows(imported, *rows, run);
     made = run.imported;
     notes = run.notes;
@@ -70,6 +70,9 @@ class ImportRecordsTest : public ::testing::Test {
   bool checkExisting = false;
   std::vector<ImportedItems> made;
   std::vector<std::string> notes;
+  // The run's link columns and its bound on the items held for them.
+  std::vector<ImportLink> links;
+  std::size_t itemsHeldMost = 20000;
 };
 
 TEST_F(ImportRecordsTest, EachColumnGoesWhereItsNameSays) {
@@ -216,6 +219,47 @@ TEST_F(ImportRecordsTest, TheExistingItemsCheckCountsKeysImportedEarlierInTheRun
     for (const char* key : c.keys) table.rows.push_back({RecordsText(key), RecordsText("Name")});
     ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
     EXPECT_EQ(Items("Contacts").size(), c.before.size() + c.made);
+  }
+}
+
+// The items made are held open for the link step only when the run has
+// links to make, and no more than the run's bound over all its tables: the
+// first ones, beside their EntryIDs.
+TEST_F(ImportRecordsTest, TheItemsHeldForTheLinksAreBoundedOverTheRun) {
+  const struct {
+    const char* name;
+    bool links;
+    std::size_t most;
+    std::size_t heldFirst;
+    std::size_t heldSecond;
+  } cases[] = {
+      {"no links", false, 20000, 0, 0},
+      {"links, under the bound", true, 20000, 3, 2},
+      {"links, the bound reached in the first table", true, 2, 2, 0},
+      {"links, the bound reached in the second table", true, 4, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Items("Contacts").clear();
+    Items("Journals").clear();
+    made.clear();
+    links.clear();
+    if (c.links) links.push_back({"Journals", "qvContactID", "Contacts"});
+    itemsHeldMost = c.most;
+    test::SampleTable contactRows{"Contacts", {{"qvContactID"}, {"LastName"}}, {}};
+    for (const char* key : {"A", "B", "C"}) contactRows.rows.push_back({RecordsText(key), RecordsText("Name")});
+    ASSERT_EQ(Import(contactRows, "qvContactID"), ImportStepEnd::Done);
+    test::SampleTable journalRows{"Journals", {{"qvJournalID"}, {"qvContactID"}}, {}};
+    for (const char* key : {"J1", "J2"}) journalRows.rows.push_back({RecordsText(key), RecordsText("A")});
+    ASSERT_EQ(Import(journalRows, "qvJournalID"), ImportStepEnd::Done);
+    ASSERT_EQ(made.size(), 2u);
+    ASSERT_EQ(made[0].entryIds.size(), 3u);
+    ASSERT_EQ(made[1].entryIds.size(), 2u);
+    ASSERT_EQ(made[0].items.size(), c.heldFirst);
+    ASSERT_EQ(made[1].items.size(), c.heldSecond);
+    for (std::size_t i = 0; i < made[0].items.size(); ++i) {
+      EXPECT_EQ(test::ItemOf(made[0].items[i])->entryId, made[0].entryIds[i]) << "held beside its EntryID";
+    }
   }
 }
 

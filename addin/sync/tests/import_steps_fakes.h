@@ -40,6 +40,8 @@ class StepItem : public Object {
   int saves = 0;
   // A change no save has stored yet.
   bool unsaved = false;
+  // Another object of the item stored it since this one read or saved it.
+  bool savedElsewhere = false;
   bool iconReset = false;
   bool linkFieldsWritten = false;
 };
@@ -315,6 +317,10 @@ class StepNeighbours : public ImportNeighbours {
   bool HasUnsavedChanges(const Variant& item) override {
     const StepItemPtr i = ItemOf(item);
     return i->unsaved || i->entryId.empty();
+  }
+  bool ReadsAsStored(const Variant& item) override {
+    const StepItemPtr i = ItemOf(item);
+    return !i->unsaved && !i->entryId.empty() && !i->savedElsewhere;
   }
   void UpdateQvLinks(const Variant& item) override {
     ItemOf(item)->linkFieldsWritten = true;
