@@ -50,6 +50,21 @@ class HeldItemsFixture : public ::testing::TestWithParam<Case> {
     return *run_;
   }
 
+  // The records step's making of companies of these keys, each stored in
+  // the folder (`stored`, in order) and nothing else there.
+  ImportedItems MadeCompanies(const std::vector<std::string>& keys, std::vector<test::StepItemPtr>& stored) {
+    n.AddFolder("Companies", "IPM.Post.Company", {{"qvCompanyID", 1}});
+    ImportedItems made{"Companies", {}};
+    made.keyField = "qvCompanyID";
+    made.onlyItemsOfFolder = true;
+    for (const std::string& key : keys) {
+      stored.push_back(n.Existing("Companies", {{"qvCompanyID", key}}));
+      made.entryIds.push_back(stored.back()->entryId);
+      made.keys.push_back(key);
+    }
+    return made;
+  }
+
   qv::testing::TempFolder folder{"import-held"};
   test::StepNeighbours n;
   test::StepProgress progress;
@@ -126,13 +141,9 @@ using ImportHeldItemsKeptOpenTest = HeldItemsFixture<KeptOpenCase>;
 
 TEST_P(ImportHeldItemsKeptOpenTest, AnItemAskedAgainIsOpenedOnlyWhileItMayHoldWhatNoSaveStored) {
   const KeptOpenCase& c = GetParam();
-  n.AddFolder("Companies", "IPM.Post.Company", {{"qvCompanyID", 1}});
-  ImportedItems made{"Companies", {}};
-  made.keyField = "qvCompanyID";
-  made.onlyItemsOfFolder = true;
-  const test::StepItemPtr acme = n.Existing("Companies", {{"qvCompanyID", "C1"}});
-  made.entryIds.push_back(acme->entryId);
-  made.keys.push_back("C1");
+  std::vector<test::StepItemPtr> stored;
+  ImportedItems made = MadeCompanies({"C1"}, stored);
+  const test::StepItemPtr acme = stored.front();
   ImportRun& run = RunThatMade(made);
 
   const Variant companies = n.FolderByAlias("Companies");
@@ -171,13 +182,9 @@ using ImportHeldItemsMadeTest = HeldItemsFixture<MadeItemCase>;
 
 TEST_P(ImportHeldItemsMadeTest, TheMadeItemIsTakenUpWhileTheStoreHoldsWhatItSaved) {
   const MadeItemCase& c = GetParam();
-  n.AddFolder("Companies", "IPM.Post.Company", {{"qvCompanyID", 1}});
-  ImportedItems made{"Companies", {}};
-  made.keyField = "qvCompanyID";
-  made.onlyItemsOfFolder = true;
-  const test::StepItemPtr acme = n.Existing("Companies", {{"qvCompanyID", "C1"}});
-  made.entryIds.push_back(acme->entryId);
-  made.keys.push_back("C1");
+  std::vector<test::StepItemPtr> stored;
+  ImportedItems made = MadeCompanies({"C1"}, stored);
+  const test::StepItemPtr acme = stored.front();
   // The object the records step holds: a twin of the stored item, so an
   // opening by EntryID is told apart from the object taken up.
   const auto twin = std::make_shared<test::StepItem>();
@@ -215,27 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
 using ImportHeldItemsBoundTest = HeldItemsFixture<int>;
 
 TEST_F(ImportHeldItemsBoundTest, OnlyTheItemsHeldAreTakenUpTheRestOpened) {
-  n.AddFolder("Companies", "IPM.Post.Company", {{"qvCompanyID", 1}});
-  ImportedItems made{"Companies", {}};
-  made.keyField = "qvCompanyID";
-  made.onlyItemsOfFolder = true;
   std::vector<test::StepItemPtr> stored;
-  std::vector<test::StepItemPtr> twins;
-  for (const char* key : {"C1", "C2"}) {
-    stored.push_back(n.Existing("Companies", {{"qvCompanyID", key}}));
-    made.entryIds.push_back(stored.back()->entryId);
-    made.keys.push_back(key);
-    auto twin = std::make_shared<test::StepItem>();
-    twin->messageClass = stored.back()->messageClass;
-    twin->user = stored.back()->user;
-    twin->entryId = stored.back()->entryId;
-    twins.push_back(twin);
-  }
-  made.items.push_back(Variant(ObjectPtr(twins[0])));
+  ImportedItems made = MadeCompanies({"C1", "C2"}, stored);
+  // A twin of the first, as the records step holds it.
+  const auto twin = std::make_shared<test::StepItem>();
+  twin->messageClass = stored[0]->messageClass;
+  twin->user = stored[0]->user;
+  twin->entryId = stored[0]->entryId;
+  made.items.push_back(Variant(ObjectPtr(twin)));
   ImportRun& run = RunThatMade(made);
   ImportHeldItems held(n, run, "Companies", "qvCompanyID");
   const Variant companies = n.FolderByAlias("Companies");
-  EXPECT_EQ(test::ItemOf(held.Find("C1", companies)), twins[0]);
+  EXPECT_EQ(test::ItemOf(held.Find("C1", companies)), twin);
   EXPECT_EQ(n.entryIdOpens, 0);
   EXPECT_EQ(test::ItemOf(held.Find("C2", companies)), stored[1]);
   EXPECT_EQ(n.entryIdOpens, 1);
