@@ -125,8 +125,8 @@ TEST(VbLike, TextThenOneStarAnswersAsTheGeneralMatcher) {
 }
 
 // A pattern read once answers every text as Like answers it, the patterns
-// of plain text and one closing "*" among them (over texts whose compared
-// part holds letters outside ASCII, or bytes that are no UTF-8).
+// of plain text and one closing "*" among them (over texts whose first
+// bytes hold letters outside ASCII, or bytes that are no UTF-8).
 TEST(VbLike, APatternReadOnceAnswersAsLike) {
   const char* texts[] = {"",           "Q",          "QV Open",          "qv open item", "QV Op\xC3\xA9n",
                          "\xE2\x84\xAA" "elvin", "\xC5\xBF" "et", "QV Open\xFF\xFE", "\xFFQV Open",  "Reply All",
