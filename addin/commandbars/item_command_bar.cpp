@@ -106,9 +106,10 @@ const MemberTable& ItemCommandBar::Members() const {
 Variant ItemCommandBar::FindControl(const std::string& tag) const { return FindControls({tag}).front(); }
 
 std::vector<Variant> ItemCommandBar::FindControls(const std::vector<std::string>& tags) const {
-  std::vector<std::string> patterns;
+  // Each pattern read once for the walk, not again at every control.
+  std::vector<vb::LikePattern> patterns;
   patterns.reserve(tags.size());
-  for (const std::string& tag : tags) patterns.push_back(tag.find('*') == std::string::npos ? tag + "*" : tag);
+  for (const std::string& tag : tags) patterns.emplace_back(tag.find('*') == std::string::npos ? tag + "*" : tag);
   std::vector<Variant> found(tags.size(), Variant::Nothing());
   std::size_t left = tags.size();
   // The control's Tag, read in C++ from a bar control (every control the
@@ -135,7 +136,7 @@ std::vector<Variant> ItemCommandBar::FindControls(const std::vector<std::string>
     if (!tag) return false;
     for (std::size_t i = 0; i < patterns.size(); ++i) {
       if (found[i].HoldsObject()) continue;
-      if (!ValueOr([&] { return vb::Like(*tag, patterns[i]); }, false)) continue;
+      if (!ValueOr([&] { return patterns[i].Matches(*tag); }, false)) continue;
       found[i] = control;
       --left;
     }

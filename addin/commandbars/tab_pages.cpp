@@ -9,6 +9,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/office/probes.h"
 
 namespace qv::modQVL {
 
@@ -26,10 +27,13 @@ Variant TabPagesWrapperOfType(const Variant& controls, const std::string& typeNa
 
 void TabPagesHelpOnly(const Variant& itemWrapper) {
   Variant bar;
+  // A window without the item bar is a miss, not an error: the probe answers
+  // Nothing where Item raised at every such window's opening.
   if (!Try([&] {
         const Variant bars = GetMember(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem(), "GetInspector"), "CommandBars");
-        bar = CallMember(bars, "Item", {Variant(std::string(kItemBarName))});
-      })) {
+        bar = office::ProbeBar(bars, kItemBarName);
+      }) ||
+      !bar.HoldsObject()) {
     return;
   }
   Variant barControls;

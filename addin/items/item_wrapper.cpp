@@ -436,8 +436,13 @@ bool ItemWrapper::OnClose() {
   // want to save changes?") once the Close is through: Yes saves them through
   // the Write handlers, No drops them. Saving them here would store what the
   // user may be about to discard, without asking.
-  const bool nothingUnsaved = ValueOr([&] { return GetMember(item_, "Saved").ToBool(); }, false);
-  if (kind_.saveOnClose && nothingUnsaved) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
+  // Only a kind that saves at its close asks. A window closed by the save
+  // and close above has ended this wrapper and let go of its item: there is
+  // then nothing to read, and the error the read would raise at every such
+  // close is not made.
+  const bool nothingUnsaved =
+      kind_.saveOnClose && item_.HoldsObject() && ValueOr([&] { return GetMember(item_, "Saved").ToBool(); }, false);
+  if (nothingUnsaved) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
   if (kind_.commonClose) Try([&] { n_.close.CommonCloseEventHandler(Me()); });
   Try([&] { Behaviour().Close(*this); });
   Try([&] { n_.close.CloseItem(Me()); });

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/error.h"
@@ -150,14 +151,18 @@ bool LikeAscii(std::string_view s, std::string_view p, CompareMode mode) {
 
 // A pattern that is ASCII text with one "*" at its end ("QV Open*",
 // "IPM.Contact*"), as most callers ask: only the text's first bytes are
-// compared, the rest of the text is neither scanned nor decoded. Nullopt
-// where the answer needs the general reading: another wildcard, or a
-// character outside ASCII among those compared (in Text compare such a
-// character may fold onto an ASCII letter).
-std::optional<bool> LikeAsciiPrefix(std::string_view s, std::string_view p, CompareMode mode) {
-  if (p.empty() || p.back() != '*') return std::nullopt;
+// compared, the rest of the text is neither scanned nor decoded.
+bool IsPlainPrefixPattern(std::string_view p) {
+  if (p.empty() || p.back() != '*') return false;
   const std::string_view literal = p.substr(0, p.size() - 1);
-  if (literal.find_first_of("*?#[") != std::string_view::npos || !IsAscii(literal)) return std::nullopt;
+  return literal.find_first_of("*?#[") == std::string_view::npos && IsAscii(literal);
+}
+
+// The answer for a pattern IsPlainPrefixPattern admits. Nullopt where the
+// answer needs the general reading: a character outside ASCII among those
+// compared (in Text compare such a character may fold onto an ASCII letter).
+std::optional<bool> LikePlainPrefix(std::string_view s, std::string_view p, CompareMode mode) {
+  const std::string_view literal = p.substr(0, p.size() - 1);
   // Fewer bytes than the literal has characters is fewer characters too.
   if (s.size() < literal.size()) return false;
   for (std::size_t i = 0; i < literal.size(); ++i) {
@@ -173,7 +178,22 @@ std::optional<bool> LikeAsciiPrefix(std::string_view s, std::string_view p, Comp
   return true;
 }
 
+std::optional<bool> LikeAsciiPrefix(std::string_view s, std::string_view p, CompareMode mode) {
+  if (!IsPlainPrefixPattern(p)) return std::nullopt;
+  return LikePlainPrefix(s, p, mode);
+}
+
 }  // namespace
+
+LikePattern::LikePattern(std::string pattern, CompareMode mode)
+    : pattern_(std::move(pattern)), mode_(mode), plainPrefix_(IsPlainPrefixPattern(pattern_)) {}
+
+bool LikePattern::Matches(std::string_view text) const {
+  if (plainPrefix_) {
+    if (const std::optional<bool> prefix = LikePlainPrefix(text, pattern_, mode_)) return *prefix;
+  }
+  return Like(text, pattern_, mode_);
+}
 
 bool Like(std::string_view text, std::string_view pattern, CompareMode mode) {
   if (const std::optional<bool> prefix = LikeAsciiPrefix(text, pattern, mode)) return *prefix;

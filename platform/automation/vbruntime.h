@@ -52,6 +52,21 @@ std::string FoldCase(std::string_view s);
 // VB's Like: * ? # [abc] [a-z] [!...]; Binary is case-sensitive, Text is not.
 // A malformed pattern (an unclosed "[") raises 93 ("Invalid pattern string").
 bool Like(std::string_view text, std::string_view pattern, CompareMode mode = CompareMode::Binary);
+// One pattern tested against many texts: answers as Like does, the pattern
+// read once (a lookup that compares every control's Tag with a few patterns
+// would otherwise read each pattern again at every control).
+class LikePattern {
+ public:
+  explicit LikePattern(std::string pattern, CompareMode mode = CompareMode::Binary);
+  bool Matches(std::string_view text) const;
+  const std::string& Pattern() const { return pattern_; }
+
+ private:
+  std::string pattern_;
+  CompareMode mode_;
+  // ASCII text and one closing "*", the text compared from its first bytes.
+  bool plainPrefix_;
+};
 
 // ----- numbers (numtext.cpp) -----
 // Parses text as VB reads a number in this locale (leading/trailing spaces,

@@ -77,6 +77,7 @@ void ViewControl::SetSession(SessionRef session) {
   listedRead_ = true;
   listedFolder_.reset();
   selected_.clear();
+  found_.reset();
 }
 
 Session& ViewControl::S() const { return Live(session_); }
@@ -87,18 +88,34 @@ void ViewControl::SetFolder(const std::string& path) {
   if (vb::Trim(path).empty()) {
     folder_.reset();
   } else {
-    mapi::FolderPtr f = FindByPath(S(), path);
+    mapi::FolderPtr f = FolderAt(path);
     if (!f) Fail(err::Exception, text::kNotFound);
     folder_ = std::move(f);
   }
   // A view the new folder lacks gives way to its current one.
-  if (!view_.empty() && folder_) {
-    bool known = false;
-    for (const auto& v : Views(session_, folder_).List()) known = known || EqualsNoCase(v.name, view_);
-    if (!known) view_.clear();
-  }
+  if (!view_.empty() && folder_ && !KnowsView(view_)) view_.clear();
   Watch();
   Changed();
+}
+
+mapi::FolderPtr ViewControl::FolderAt(const std::string& path) {
+  const auto& stores = S().Profile().Stores();
+  const auto unchanged = [&](const FoundFolder& found) {
+    if (found.path != path || found.stores.size() != stores.size()) return false;
+    for (std::size_t i = 0; i < stores.size(); ++i) {
+      const auto& [kept, stamp] = found.stores[i];
+      if (kept.lock() != stores[i] || !(stores[i]->Stamp() == stamp)) return false;
+    }
+    return true;
+  };
+  if (found_ && unchanged(*found_)) return found_->folder;
+  found_.reset();
+  // Stamped before the look: a change made meanwhile finds it again.
+  FoundFolder found{path, nullptr, {}};
+  for (const auto& store : stores) found.stores.emplace_back(store, store->Stamp());
+  found.folder = FindByPath(S(), path);
+  if (found.folder) found_ = std::move(found);
+  return found_ ? found_->folder : nullptr;
 }
 
 void ViewControl::Watch() {

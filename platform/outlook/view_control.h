@@ -117,6 +117,13 @@ class ViewControl : public forms::Control, public forms::RowListing {
   // sets the same view again and again (a tab control's change of page
   // sets it twice) reads the folder's saved views only after a change.
   bool KnowsView(const std::string& name);
+  // The folder at that path (FindByPath). The one found last is kept while
+  // the profile has the same stores and each store's contents are as they
+  // were: a tab control sets its view control's folder at the window's
+  // binding and again, after emptying it, at each change of page, and each
+  // look walked the stores' trees by name. Any write through a store, a
+  // folder's name too, and any other connection's commit moves its stamp.
+  mapi::FolderPtr FolderAt(const std::string& path);
 
   SessionRef session_;
   mapi::FolderPtr folder_;
@@ -137,6 +144,12 @@ class ViewControl : public forms::Control, public forms::RowListing {
     std::vector<std::string> names;
   };
   std::map<mapi::ObjectId, KnownViews> knownViews_;
+  struct FoundFolder {
+    std::string path;
+    mapi::FolderPtr folder;
+    std::vector<std::pair<std::weak_ptr<mapi::Store>, mapi::Store::ContentsStamp>> stores;
+  };
+  std::optional<FoundFolder> found_;
 };
 
 using ViewControlPtr = std::shared_ptr<ViewControl>;

@@ -124,6 +124,28 @@ TEST(VbLike, TextThenOneStarAnswersAsTheGeneralMatcher) {
   EXPECT_FALSE(Like("QV Ope", "QV Open*", CompareMode::Text));
 }
 
+// A pattern read once answers every text as Like answers it, the patterns
+// of plain text and one closing "*" among them (over texts whose first
+// bytes hold letters outside ASCII, or bytes that are no UTF-8).
+TEST(VbLike, APatternReadOnceAnswersAsLike) {
+  const char* texts[] = {"",           "Q",          "QV Open",          "qv open item", "QV Op\xC3\xA9n",
+                         "\xE2\x84\xAA" "elvin", "\xC5\xBF" "et", "QV Open\xFF\xFE", "\xFFQV Open",  "Reply All",
+                         "a2a",        "mississippi"};
+  const char* patterns[] = {"*",     "Q*",      "QV Open*", "qv OPEN*", "kelvin*", "set*", "Reply*",
+                            "Reply", "a#a",     "*sip*",    "m*s*s*i",  "[a-z]*",  "",     "QV Op\xC3\xA9*"};
+  for (const char* p : patterns) {
+    for (CompareMode mode : {CompareMode::Binary, CompareMode::Text}) {
+      const LikePattern pattern(p, mode);
+      EXPECT_EQ(pattern.Pattern(), p);
+      for (const char* t : texts) {
+        EXPECT_EQ(pattern.Matches(t), Like(t, p, mode))
+            << t << " Like " << p << (mode == CompareMode::Text ? " (text)" : "");
+      }
+    }
+  }
+  EXPECT_EQ(RaisedNumber([] { LikePattern("a[b").Matches("x"); }), 93);
+}
+
 TEST(VbLike, MalformedPatternsRaise93) {
   for (const char* pattern : {"[a-z", "abc[", "[!", "[z-a]"}) {
     EXPECT_EQ(RaisedNumber([&] { Like("abc", pattern); }), 93) << pattern;
