@@ -69,4 +69,10 @@ std::string ClientTest::StoredSubject(const ItemPtr& item) {
   return m->GetString(mapi::tags::PR_SUBJECT);
 }
 
+void StoreFileSessionTest::SetUp() {
+  path_ = dir_.File("personal.qvstore");
+  fixture_ = mapi::testing::StoreBuilder().StoreFileAt(path_).Build();
+  session_ = Session::Create(fixture_.profile, SessionOptions{});
+}
+
 }  // namespace qv::outlook::testing

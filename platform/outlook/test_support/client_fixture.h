@@ -61,4 +61,17 @@ class ClientTest : public qv::testing::EnvironmentTest {
   std::shared_ptr<Session> session;
 };
 
+// A session over a profile whose store file lies at a path of the test's
+// own, so that a test opens the file again as another connection would
+// (mapi::Store::Open(path_)) and sees what each side keeps and writes.
+class StoreFileSessionTest : public qv::testing::EnvironmentTest {
+ protected:
+  void SetUp() override;
+
+  mapi::testing::TempDir dir_;
+  std::string path_;
+  mapi::testing::StoreFixture fixture_;
+  std::shared_ptr<Session> session_;
+};
+
 }  // namespace qv::outlook::testing

@@ -18,6 +18,7 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
 #include "platform/outlook/userprops.h"
 #include "testing/test_environment.h"
 
@@ -41,12 +42,10 @@ const CollectionShape kShapes[] = {
     {"by name", "", "[FullName]", false},
 };
 
-class ItemsEntryIdsTest : public qv::testing::EnvironmentTest {
+class ItemsEntryIdsTest : public StoreFileSessionTest {
  protected:
   void SetUp() override {
-    path_ = dir_.File("personal.qvstore");
-    fixture_ = mapi::testing::StoreBuilder().StoreFileAt(path_).Build();
-    session_ = Session::Create(fixture_.profile, SessionOptions{});
+    StoreFileSessionTest::SetUp();
     folder_ = fixture_.file->Root()->CreateSubfolder("Listed", "IPF.Contact");
     elsewhere_ = fixture_.file->Root()->CreateSubfolder("Elsewhere", "IPF.Contact");
     for (int i = 0; i < kListedContacts; ++i) Added(folder_, i);
@@ -86,10 +85,6 @@ class ItemsEntryIdsTest : public qv::testing::EnvironmentTest {
     return items->Item(Variant::Long(index));
   }
 
-  mapi::testing::TempDir dir_;
-  std::string path_;
-  mapi::testing::StoreFixture fixture_;
-  SessionPtr session_;
   mapi::FolderPtr folder_;
   mapi::FolderPtr elsewhere_;
 };

@@ -27,18 +27,17 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/links.h"
 #include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
 #include "platform/outlook/userprops.h"
 #include "testing/test_environment.h"
 
 namespace qv::outlook::testing {
 namespace {
 
-class LiveItemOpenTest : public qv::testing::EnvironmentTest {
+class LiveItemOpenTest : public StoreFileSessionTest {
  protected:
   void SetUp() override {
-    path_ = dir_.File("personal.qvstore");
-    fixture_ = mapi::testing::StoreBuilder().StoreFileAt(path_).Build();
-    session_ = Session::Create(fixture_.profile, SessionOptions{});
+    StoreFileSessionTest::SetUp();
     folder_ = fixture_.file->Root()->CreateSubfolder("Linked", "IPF.Contact");
     elsewhere_ = fixture_.file->Root()->CreateSubfolder("Elsewhere", "IPF.Contact");
   }
@@ -80,10 +79,6 @@ class LiveItemOpenTest : public qv::testing::EnvironmentTest {
   // The other connection's copy of a message of this store file.
   mapi::MessagePtr Theirs(const mapi::Bytes& entryId) { return mapi::Store::Open(path_)->OpenMessage(entryId); }
 
-  mapi::testing::TempDir dir_;
-  std::string path_;
-  mapi::testing::StoreFixture fixture_;
-  std::shared_ptr<Session> session_;
   mapi::FolderPtr folder_;
   mapi::FolderPtr elsewhere_;
 };

@@ -19,6 +19,7 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
 #include "platform/outlook/userprops.h"
 #include "platform/sqlite/transaction.h"
 #include "testing/test_environment.h"
@@ -26,12 +27,10 @@
 namespace qv::outlook::testing {
 namespace {
 
-class UserPropertyTags : public qv::testing::EnvironmentTest {
+class UserPropertyTags : public StoreFileSessionTest {
  protected:
   void SetUp() override {
-    path_ = dir_.File("tags.qvstore");
-    fixture_ = mapi::testing::StoreBuilder().StoreFileAt(path_).Build();
-    session_ = Session::Create(fixture_.profile, SessionOptions{});
+    StoreFileSessionTest::SetUp();
     folder_ = fixture_.file->Root()->CreateSubfolder("Tagged", "IPF.Contact");
   }
 
@@ -60,10 +59,6 @@ class UserPropertyTags : public qv::testing::EnvironmentTest {
     }
   }
 
-  mapi::testing::TempDir dir_;
-  std::string path_;
-  mapi::testing::StoreFixture fixture_;
-  std::shared_ptr<Session> session_;
   mapi::FolderPtr folder_;
 };
 

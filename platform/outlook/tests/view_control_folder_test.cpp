@@ -16,18 +16,17 @@
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
 #include "platform/outlook/view_control.h"
 #include "testing/test_environment.h"
 
 namespace qv::outlook::testing {
 namespace {
 
-class ViewControlFolderTest : public qv::testing::EnvironmentTest {
+class ViewControlFolderTest : public StoreFileSessionTest {
  protected:
   void SetUp() override {
-    path_ = dir_.File("personal.qvstore");
-    fixture_ = mapi::testing::StoreBuilder().StoreFileAt(path_).Build();
-    session_ = Session::Create(fixture_.profile, SessionOptions{});
+    StoreFileSessionTest::SetUp();
     folder_ = fixture_.file->Root()->CreateSubfolder("Linked", "IPF.Contact");
   }
 
@@ -41,10 +40,6 @@ class ViewControlFolderTest : public qv::testing::EnvironmentTest {
     return control.CurrentFolder() ? control.CurrentFolder()->Id() : 0;
   }
 
-  mapi::testing::TempDir dir_;
-  std::string path_;
-  mapi::testing::StoreFixture fixture_;
-  std::shared_ptr<Session> session_;
   mapi::FolderPtr folder_;
 };
 
