@@ -73,6 +73,9 @@ class ImportSessionTest : public StartedSessionTest {
     return product.ImportLinks().CreateLinks(run);
   }
 
+  // The items of the folder of that alias, as the client counts them.
+  long Count(const std::string& alias) { return GetMember(GetMember(Folder(alias), "Items"), "Count").ToLong(); }
+
   KeptImportProgress progress;
 };
 

@@ -63,9 +63,6 @@ class ImportStepsSessionTest : public test::ImportSessionTest {
                           checkExisting);
   }
 
-  long Count(const std::string& alias) {
-    return GetMember(GetMember(Folder(alias), "Items"), "Count").ToLong();
-  }
   Variant ItemByKey(const std::string& alias, const std::string& key, const std::string& value) {
     return CallMember(clientObject, "FindMessageByKeyField",
                       {Variant(key), Variant(value), Folder(alias), Variant(true), Variant(true)});
@@ -345,7 +342,6 @@ class ImportLinkUnitsSessionTest : public test::ImportSessionTest,
     }
     sync::test::WriteSampleDatabase(path, {companies, contacts});
   }
-  long Count(const std::string& alias) { return GetMember(GetMember(Folder(alias), "Items"), "Count").ToLong(); }
 
   qv::testing::TempFolder folder{"import-units"};
   std::string path;
@@ -410,7 +406,6 @@ class ImportRowUnitsSessionTest : public test::ImportSessionTest,
     }
     sync::test::WriteSampleDatabase(path, {contacts});
   }
-  long Count(const std::string& alias) { return GetMember(GetMember(Folder(alias), "Items"), "Count").ToLong(); }
 
   qv::testing::TempFolder folder{"import-row-units"};
   std::string path;
