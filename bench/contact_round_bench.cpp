@@ -12,15 +12,20 @@
 // Counters: history_items (history items written per round: 1 when the road
 // works), links (the contact's links), open_windows (item windows left open
 // after the rounds: 0), items, cpu_ms (the CPU time of the thread for one
-// round) and ratio_vs_1k (that CPU time over the one of the 1,000-item run
-// in the same program: how the round grows with the store; CPU time, as the
-// machine may be shared).
+// round) and ratio_vs_1k (how the round grows with the store: its CPU time
+// at this size over the one at 1,000 items, each the best of batches of
+// rounds taken in turns, a session of each size opened for its batch, as
+// reference_ratio.h times a reference: the machine may be shared, and a
+// neighbour's load that came and went between the runs of two sizes would
+// count for one size only).
 // BM_CreateContact: a new contact made through its form, as a person makes
 // one: Items.Add in Contacts, its window shown (the form fills its lists
 // and view controls), its name typed, saved and the window closed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -63,48 +68,94 @@ long ContactRoundLinks(const qv::Variant& contact) {
   return count;
 }
 
-// CPU seconds of one round at each size, for ratio_vs_1k.
-std::map<int, double>& ContactRoundCpuPerRound() {
-  static std::map<int, double> seconds;
-  return seconds;
+// The contact each size's rounds work on, prepared once a program.
+const std::string& ContactRoundEntryId(int size, const std::filesystem::path& profileDir) {
+  static std::map<int, std::string> prepared;
+  auto& entryId = prepared[size];
+  if (entryId.empty()) entryId = ContactRoundPrepare(profileDir);
+  return entryId;
+}
+
+// CPU seconds of one round in a batch of `rounds`, in a session of its own
+// on the profile of `size` items, after two rounds that warm it; 0 with
+// `why` set when a round fails.
+double ContactRoundBatchSeconds(int size, int rounds, std::string& why) {
+  qv::bench::BenchProfile& p = ContactRoundMadeProfile(size);
+  const std::string& entryId = ContactRoundEntryId(size, p.profile);
+  qv::bench::RoundSession s(p.profile);
+  const qv::mapi::FolderPtr root = s.Root(p.profile);
+  const qv::Variant nameSpace = s.NameSpace();
+  const qv::Variant storeId(qv::mapi::ToHex(root->GetStore()->EntryId()));
+  constexpr int kWarming = 2;
+  double start = 0;
+  for (int round = 1; round <= kWarming + rounds; ++round) {
+    if (round == kWarming + 1) start = qv::bench::ThreadCpuSeconds();
+    if (!qv::bench::RunContactRound(s, nameSpace, storeId, entryId, round, why)) return 0;
+  }
+  return (qv::bench::ThreadCpuSeconds() - start) / rounds;
+}
+
+// A round's CPU time at `size` over the one at 1,000 items: the best batch
+// of each, taken in turns.
+double ContactRoundRatioVs1k(int size, std::string& why) {
+  constexpr int kTurns = 3;
+  constexpr int kRoundsPerBatch = 30;
+  double best = std::numeric_limits<double>::max();
+  double bestAt1k = std::numeric_limits<double>::max();
+  for (int turn = 0; turn < kTurns; ++turn) {
+    const double here = ContactRoundBatchSeconds(size, kRoundsPerBatch, why);
+    const double at1k = ContactRoundBatchSeconds(1000, kRoundsPerBatch, why);
+    if (here <= 0 || at1k <= 0) return 0;
+    best = std::min(best, here);
+    bestAt1k = std::min(bestAt1k, at1k);
+  }
+  return best / bestAt1k;
 }
 
 void BM_ContactRound(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   qv::host::RegisterComponents();
   qv::bench::BenchProfile& p = ContactRoundMadeProfile(size);
-  const std::string entryId = ContactRoundPrepare(p.profile);
-  qv::bench::RoundSession s(p.profile);
-  qv::mapi::FolderPtr root = s.Root(p.profile);
-  qv::mapi::FolderPtr history = qv::bench::DefaultSetFolder(root, "System\\Field Changes");
-  const long historyBefore = history->ContentCount();
-  qv::Variant nameSpace = s.NameSpace();
-  const qv::Variant storeId(qv::mapi::ToHex(root->GetStore()->EntryId()));
-  long links = 0;
-  long round = 0;
-  const double cpuBefore = qv::bench::ThreadCpuSeconds();
-  for (auto _ : state) {
-    ++round;
-    std::string why;
-    qv::outlook::ItemPtr contact = qv::bench::RunContactRound(s, nameSpace, storeId, entryId, round, why);
-    if (!contact) {
-      state.SkipWithError(why.c_str());
-      break;
+  const std::string& entryId = ContactRoundEntryId(size, p.profile);
+  {
+    qv::bench::RoundSession s(p.profile);
+    qv::mapi::FolderPtr root = s.Root(p.profile);
+    qv::mapi::FolderPtr history = qv::bench::DefaultSetFolder(root, "System\\Field Changes");
+    const long historyBefore = history->ContentCount();
+    qv::Variant nameSpace = s.NameSpace();
+    const qv::Variant storeId(qv::mapi::ToHex(root->GetStore()->EntryId()));
+    long links = 0;
+    long round = 0;
+    const double cpuBefore = qv::bench::ThreadCpuSeconds();
+    for (auto _ : state) {
+      ++round;
+      std::string why;
+      qv::outlook::ItemPtr contact = qv::bench::RunContactRound(s, nameSpace, storeId, entryId, round, why);
+      if (!contact) {
+        state.SkipWithError(why.c_str());
+        return;
+      }
+      if (round == 1) links = ContactRoundLinks(qv::Variant(std::static_pointer_cast<qv::Object>(contact)));
     }
-    if (round == 1) links = ContactRoundLinks(qv::Variant(std::static_pointer_cast<qv::Object>(contact)));
+    const double rounds = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["cpu_ms"] = (qv::bench::ThreadCpuSeconds() - cpuBefore) / rounds * 1e3;
+    state.counters["history_items"] = static_cast<double>(history->ContentCount() - historyBefore) / rounds;
+    state.counters["links"] = static_cast<double>(links);
+    state.counters["open_windows"] = static_cast<double>(s.Client().InspectorList()->List().size());
+    state.counters["items"] = size;
   }
-  const double rounds = std::max<double>(1, static_cast<double>(state.iterations()));
-  const double cpuPerRound = (qv::bench::ThreadCpuSeconds() - cpuBefore) / rounds;
-  ContactRoundCpuPerRound()[size] = cpuPerRound;
-  state.counters["history_items"] = static_cast<double>(history->ContentCount() - historyBefore) / rounds;
-  state.counters["links"] = static_cast<double>(links);
-  state.counters["open_windows"] = static_cast<double>(s.Client().InspectorList()->List().size());
-  state.counters["items"] = size;
-  state.counters["cpu_ms"] = cpuPerRound * 1e3;
-  const auto& perRound = ContactRoundCpuPerRound();
-  if (auto small = perRound.find(1000); small != perRound.end() && small->second > 0) {
-    state.counters["ratio_vs_1k"] = cpuPerRound / small->second;
+  if (size == 1000) {
+    state.counters["ratio_vs_1k"] = 1;
+    return;
   }
+  // Each batch opens a session of its own, so this one has gone first.
+  std::string why;
+  const double ratio = ContactRoundRatioVs1k(size, why);
+  if (ratio <= 0) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  state.counters["ratio_vs_1k"] = ratio;
 }
 BENCHMARK(BM_ContactRound)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
