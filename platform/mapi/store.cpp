@@ -252,9 +252,10 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
 // place from the root for every row, and its stepping, halting and
 // resetting cost about as much as the row's own insert. A connection keeps
 // one prepared statement for each count of rows up to kRowsPerStatementMost.
-// The index keys stay a statement each: a key lands in the middle of the
-// key index, and in one statement of many rows those inserts cost more
-// than the statements saved (a mail's save after its links).
+// The index keys of a message keyed whole (a new one) go in the same way;
+// those of a changed message stay a statement each: its keys land in the
+// middle of the key index, and in one statement of many rows those inserts
+// cost more than the statements saved (a mail's save after its links).
 constexpr std::size_t kRowsPerStatementMost = 16;
 // A statement's text for each count from 1 to kRowsPerStatementMost: `head`,
 // then `one` that many times with `between` between them, then `tail`.
@@ -278,11 +279,13 @@ CountedTexts MakeCountedTexts(std::string_view head, std::string_view one, std::
 // Runs the statements of `texts` over `count` items, as few as the counts
 // allow, in the order given; bind(st, item, parameter) binds one item's
 // values from that parameter on, and each statement's own come first.
+// `most`: the most items a statement takes (at most kRowsPerStatementMost).
 template <class BindItem>
 void RunCounted(sql::Connection& db, const CountedTexts& texts, int ownParameters, int itemParameters,
-                std::size_t count, const BindItem& bind, const std::function<void(sql::Stmt&)>& bindOwn = {}) {
+                std::size_t count, const BindItem& bind, const std::function<void(sql::Stmt&)>& bindOwn = {},
+                std::size_t most = kRowsPerStatementMost) {
   for (std::size_t done = 0; done < count;) {
-    const std::size_t n = std::min(count - done, kRowsPerStatementMost);
+    const std::size_t n = std::min({count - done, most, kRowsPerStatementMost});
     sql::Stmt st(db, texts[n]);
     if (bindOwn) bindOwn(st);
     for (std::size_t i = 0; i < n; ++i) bind(st, done + i, ownParameters + static_cast<int>(i) * itemParameters + 1);
@@ -306,6 +309,13 @@ const CountedTexts& PropsUpsertTexts() {
 // for each tag.
 const CountedTexts& KeysOfTagsDeleteTexts() {
   static const CountedTexts texts = MakeCountedTexts("DELETE FROM keys WHERE obj=? AND tag IN (", "?", ",", ")");
+  return texts;
+}
+
+// The index keys a save makes, in the order made.
+const CountedTexts& KeysInsertTexts() {
+  static const CountedTexts texts =
+      MakeCountedTexts("INSERT INTO keys(folder, tag, key, obj) VALUES", "(?,?,?,?)", ",", "");
   return texts;
 }
 
@@ -1368,14 +1378,22 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       }
     }
   }
-  sql::Stmt key(*db_, "INSERT INTO keys(folder, tag, key, obj) VALUES(?, ?, ?, ?)");
+  // The keys are made first and written in the order made (a key's row id
+  // follows that order). A message keyed whole writes them by statements
+  // of many rows: a statement a key stepped, halted and reset a statement,
+  // and opened the cursors of the table and of both its indexes afresh,
+  // for every key of a new message.
+  struct KeyRow {
+    PropTag tag;
+    const PropValue* value;  // the value keyed; none for a list entry
+    std::size_t entry;       // a list entry's place in `entryTexts`
+  };
+  std::vector<KeyRow> keyRows;
+  std::vector<std::string> entryTexts;
   // Every key under the scalar tag, the elements of a multi-valued property
   // too: a lookup probes the index once for either.
   auto put = [&](PropTag tag, const PropValue& v) {
-    const PropTag scalar = WithType(tag, BaseType(TypeOf(tag)));
-    key.Bind(1, std::int64_t{indexFolder}).Bind(2, std::int64_t{scalar}).Bind(4, std::int64_t{obj});
-    BindKey(key, 3, v);
-    key.Run();
+    keyRows.push_back(KeyRow{WithType(tag, BaseType(TypeOf(tag))), &v, 0});
   };
   // A text that holds a list (";" between its entries) is also found by
   // each entry, under a tag of its own, once per entry.
@@ -1402,12 +1420,21 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       put(tag, value);
       if (value.Type() == PT_STRING8) AppendListEntries(value.Str(), entries, seen);
     }
-    for (const std::string& entry : entries) {
-      key.Bind(1, std::int64_t{indexFolder}).Bind(2, std::int64_t{ListEntryTag(tag)}).Bind(4, std::int64_t{obj});
-      key.Bind(3, std::string_view(entry));
-      key.Run();
+    for (std::string& entry : entries) {
+      keyRows.push_back(KeyRow{ListEntryTag(tag), nullptr, entryTexts.size()});
+      entryTexts.push_back(std::move(entry));
     }
   }
+  RunCounted(*db_, KeysInsertTexts(), 0, 4, keyRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
+    const KeyRow& row = keyRows[r];
+    ins.Bind(first, std::int64_t{indexFolder}).Bind(first + 1, std::int64_t{row.tag});
+    ins.Bind(first + 3, std::int64_t{obj});
+    if (row.value) {
+      BindKey(ins, first + 2, *row.value);
+    } else {
+      ins.Bind(first + 2, std::string_view(entryTexts[row.entry]));
+    }
+  }, {}, whole ? kRowsPerStatementMost : 1);
   ContentsChanged(indexFolder);
 }
 
