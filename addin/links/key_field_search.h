@@ -92,7 +92,7 @@ class KeyFieldSearch : public stores::MessageSearch {
   // when the search needs one (`items` and `ownItems` are then empty).
   Variant RunClientFilter(const KeySearchRequest& request, Variant items, std::shared_ptr<outlook::Items> ownItems,
                           const std::shared_ptr<outlook::MAPIFolder>& ownFolder, const ClientKeyField& field,
-                          const std::string& value);
+                          std::string value);
   void SortOnce(const Variant& folder, const std::string& field);
   // The link-list scan (key_search_client.cpp); raises what fails.
   Variant LinkListScan(const KeySearchRequest& request);

@@ -25,7 +25,11 @@ std::string KeySearchSortCacheKey(const std::string& entryId, const std::string&
 }  // namespace
 
 Variant KeyFieldSearch::ClientSearch(const KeySearchRequest& request, bool& handled) {
-  const Variant folder = ClientFolderOf(request.folder);
+  // The platform's own folder is its own client folder: known by its type
+  // in C++ without its type name.
+  std::shared_ptr<outlook::MAPIFolder> clientFolder = outlook::AsFolder(request.folder);
+  const Variant folder = clientFolder ? request.folder : ClientFolderOf(request.folder);
+  if (!clientFolder) clientFolder = outlook::AsFolder(folder);
   if (IsLinksKeyField(request.keyField)) {
     // Link lists are searched this way in contact folders only: elsewhere
     // the client may keep no index of the field.
@@ -41,7 +45,6 @@ Variant KeyFieldSearch::ClientSearch(const KeySearchRequest& request, bool& hand
   // folder object is asked by name.
   std::shared_ptr<outlook::Items> clientItems;
   Variant items;
-  const std::shared_ptr<outlook::MAPIFolder> clientFolder = outlook::AsFolder(folder);
   if (clientFolder) {
     // A folder whose session has ended raises here, as making its
     // collection does.
@@ -51,9 +54,9 @@ Variant KeyFieldSearch::ClientSearch(const KeySearchRequest& request, bool& hand
     if (items.IsObject()) clientItems = std::dynamic_pointer_cast<outlook::Items>(items.AsObject());
   }
   const ClientKeyField field = ClientKeyFieldOf(request.keyField);
-  const std::string value = KeyValueText(request.keyValue);
+  std::string value = KeyValueText(request.keyValue);
   if (field.sortOnce) SortOnce(request.folder, field.field);
-  return RunClientFilter(request, std::move(items), std::move(clientItems), clientFolder, field, value);
+  return RunClientFilter(request, std::move(items), std::move(clientItems), clientFolder, field, std::move(value));
 }
 
 void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
@@ -69,7 +72,7 @@ void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
 Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, Variant items,
                                         std::shared_ptr<outlook::Items> ownItems,
                                         const std::shared_ptr<outlook::MAPIFolder>& ownFolder,
-                                        const ClientKeyField& field, const std::string& value) {
+                                        const ClientKeyField& field, std::string value) {
   Variant result = Variant::Nothing();
   std::string language;
   Try([&] { language = n_.InterfaceLanguage(); });
@@ -78,7 +81,8 @@ Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, Variant
     // The first match of one comparison is all that is asked: the folder
     // finds it without a collection kept for FindNext.
     Variant found = Variant::Nothing();
-    if (!Try([&] { found = asFound(outlook::Items::FindFirstEqual(*ownFolder, field.field, value)); }) ||
+    // The value is handed on, not copied: its last use.
+    if (!Try([&] { found = asFound(outlook::Items::FindFirstEqual(*ownFolder, field.field, std::move(value))); }) ||
         !found.HoldsObject()) {
       return result;
     }
