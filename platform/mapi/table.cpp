@@ -316,7 +316,9 @@ std::optional<PropValue> Table::ReadCell(ObjectId id, PropTag tag) {
 }
 
 std::optional<MessagePtr> Table::SoleMatch(const FolderPtr& folder, const Restriction& r, bool associated) {
-  if (!IsKeyedEquality(*folder, r)) return std::nullopt;
+  // The rest of IsKeyedEquality (a single value, a keyed property) is
+  // KeyHolders' own test: not asked of the store twice.
+  if (r.kind != Restriction::Kind::Property || r.relop != RelOp::EQ) return std::nullopt;
   const std::optional<std::vector<ObjectId>> holders = folder->KeyHolders(r.tag, r.value, 2);
   // Several holders are put in the folder's order by the join.
   if (!holders || holders->size() > 1) return std::nullopt;
