@@ -314,7 +314,9 @@ ItemPtr Items::FindFirstEqual(const MAPIFolder& folder, std::string_view field, 
   mapi::Restriction r =
       FilterComparison(Resolve(folder.SessionWeak(), contents, vb::Trim(field)), mapi::RelOp::EQ, std::move(text));
   // A collection's table would find the one holder the same way, and the
-  // collection would be dropped with its FindNext unused.
+  // collection would be dropped with its FindNext unused. With several
+  // holders the collection's table asks the key index once more, before
+  // reading them all.
   std::optional<mapi::MessagePtr> sole = mapi::Table::SoleMatch(contents, r);
   if (!sole) return folder.NewItems()->FindMatching(std::move(r));
   if (!*sole) return nullptr;
