@@ -24,6 +24,7 @@
 
 namespace qv::outlook {
 class Items;
+class MAPIFolder;
 }  // namespace qv::outlook
 
 namespace qv::links {
@@ -87,9 +88,11 @@ class KeyFieldSearch : public stores::MessageSearch {
   // to the CDO filter. Raises up to the building of the filter.
   Variant ClientSearch(const KeySearchRequest& request, bool& handled);
   // `ownItems`: `items` when it is the platform's own collection, else null.
-  Variant RunClientFilter(const KeySearchRequest& request, const Variant& items,
-                          const std::shared_ptr<outlook::Items>& ownItems, const ClientKeyField& field,
-                          const std::string& value);
+  // `ownFolder`: the platform's own folder, whose collection is made here
+  // when the search needs one (`items` and `ownItems` are then empty).
+  Variant RunClientFilter(const KeySearchRequest& request, Variant items, std::shared_ptr<outlook::Items> ownItems,
+                          const std::shared_ptr<outlook::MAPIFolder>& ownFolder, const ClientKeyField& field,
+                          std::string value);
   void SortOnce(const Variant& folder, const std::string& field);
   // The link-list scan (key_search_client.cpp); raises what fails.
   Variant LinkListScan(const KeySearchRequest& request);

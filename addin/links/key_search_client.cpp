@@ -25,7 +25,11 @@ std::string KeySearchSortCacheKey(const std::string& entryId, const std::string&
 }  // namespace
 
 Variant KeyFieldSearch::ClientSearch(const KeySearchRequest& request, bool& handled) {
-  const Variant folder = ClientFolderOf(request.folder);
+  // The platform's own folder is its own client folder: known by its type
+  // in C++ without its type name.
+  std::shared_ptr<outlook::MAPIFolder> clientFolder = outlook::AsFolder(request.folder);
+  const Variant folder = clientFolder ? request.folder : ClientFolderOf(request.folder);
+  if (!clientFolder) clientFolder = outlook::AsFolder(folder);
   if (IsLinksKeyField(request.keyField)) {
     // Link lists are searched this way in contact folders only: elsewhere
     // the client may keep no index of the field.
@@ -37,20 +41,22 @@ Variant KeyFieldSearch::ClientSearch(const KeySearchRequest& request, bool& hand
     }
   }
   // The platform's own folder gives its collection in C++, not through its
-  // member table by name; any other folder object is asked by name.
+  // member table by name, and only when the search needs one; any other
+  // folder object is asked by name.
   std::shared_ptr<outlook::Items> clientItems;
   Variant items;
-  if (const std::shared_ptr<outlook::MAPIFolder> clientFolder = outlook::AsFolder(folder)) {
-    clientItems = clientFolder->NewItems();
-    items = Variant(clientItems);
+  if (clientFolder) {
+    // A folder whose session has ended raises here, as making its
+    // collection does.
+    clientFolder->S();
   } else {
     items = GetMember(folder, "Items");
     if (items.IsObject()) clientItems = std::dynamic_pointer_cast<outlook::Items>(items.AsObject());
   }
   const ClientKeyField field = ClientKeyFieldOf(request.keyField);
-  const std::string value = KeyValueText(request.keyValue);
+  std::string value = KeyValueText(request.keyValue);
   if (field.sortOnce) SortOnce(request.folder, field.field);
-  return RunClientFilter(request, items, clientItems, field, value);
+  return RunClientFilter(request, std::move(items), std::move(clientItems), clientFolder, field, std::move(value));
 }
 
 void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
@@ -63,12 +69,30 @@ void KeyFieldSearch::SortOnce(const Variant& folder, const std::string& field) {
   cache_.Set(key, Variant(true));
 }
 
-Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const Variant& items,
-                                        const std::shared_ptr<outlook::Items>& ownItems, const ClientKeyField& field,
-                                        const std::string& value) {
+Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, Variant items,
+                                        std::shared_ptr<outlook::Items> ownItems,
+                                        const std::shared_ptr<outlook::MAPIFolder>& ownFolder,
+                                        const ClientKeyField& field, std::string value) {
   Variant result = Variant::Nothing();
   std::string language;
   Try([&] { language = n_.InterfaceLanguage(); });
+  const auto asFound = [](const outlook::ItemPtr& item) { return item ? Variant(item) : Variant::Nothing(); };
+  if (ownFolder && language == "English" && request.singleOnly && !field.anyEmail) {
+    // The first match of one comparison is all that is asked: the folder
+    // finds it without a collection kept for FindNext.
+    Variant found = Variant::Nothing();
+    // The value is handed on, not copied: its last use.
+    if (!Try([&] { found = asFound(outlook::Items::FindFirstEqual(*ownFolder, field.field, std::move(value))); }) ||
+        !found.HoldsObject()) {
+      return result;
+    }
+    Try([&] { result = AsAsked(found, request.asOutlookItem); });
+    return result;
+  }
+  if (ownFolder) {
+    ownItems = ownFolder->NewItems();
+    items = Variant(ownItems);
+  }
   // The platform's own collection is given the comparisons as they are: the
   // filter's text would only be parsed back into them, once for every
   // linked item the links open. Another collection, and a translated
@@ -100,7 +124,6 @@ Variant KeyFieldSearch::RunClientFilter(const KeySearchRequest& request, const V
     return Variant(matches);
   }
 
-  const auto asFound = [](const outlook::ItemPtr& item) { return item ? Variant(item) : Variant::Nothing(); };
   Variant found = Variant::Nothing();
   if (!Try([&] {
         if (clientItems) {

@@ -315,24 +315,32 @@ std::optional<PropValue> Table::ReadCell(ObjectId id, PropTag tag) {
   return m->Get(tag);
 }
 
-std::optional<MessagePtr> Table::SoleKeyHolder() {
-  if (!restriction_ || !IsKeyedEquality(*folder_, *restriction_)) return std::nullopt;
-  const std::optional<std::vector<ObjectId>> holders = folder_->KeyHolders(restriction_->tag, restriction_->value, 2);
+std::optional<MessagePtr> Table::SoleMatch(const FolderPtr& folder, const Restriction& r, bool associated) {
+  // The rest of IsKeyedEquality (a single value, a keyed property) is
+  // KeyHolders' own test: not asked of the store twice.
+  if (r.kind != Restriction::Kind::Property || r.relop != RelOp::EQ) return std::nullopt;
+  const std::optional<std::vector<ObjectId>> holders = folder->KeyHolders(r.tag, r.value, 2);
   // Several holders are put in the folder's order by the join.
   if (!holders || holders->size() > 1) return std::nullopt;
   if (holders->empty()) return MessagePtr();
   // The join's test of the holder's row - live, of these contents - made
   // on the message that is read for the restriction's test anyway.
-  MessagePtr message = Message::LoadLive(folder_->GetStore(), holders->front());
-  if (!message || message->IsAssociated() != associated_) return MessagePtr();
-  return message;
+  MessagePtr message = Message::LoadLive(folder->GetStore(), holders->front());
+  if (!message || message->IsAssociated() != associated) return MessagePtr();
+  // The key's property is mostly stored as asked: tested where it is.
+  const Message& holder = *message;
+  const PropValue* stored = holder.Peek(r.tag);
+  if (stored ? EvaluateProperty(r, *stored) : Evaluate(r, [&holder](PropTag tag) { return holder.Get(tag); })) {
+    return message;
+  }
+  return MessagePtr();
 }
 
 void Table::Materialize() {
   if (valid_) return;
   Store& store = *folder_->GetStore();
   std::vector<ObjectId> candidates;
-  if (std::optional<MessagePtr> sole = SoleKeyHolder()) {
+  if (std::optional<MessagePtr> sole = restriction_ ? SoleMatch(folder_, *restriction_, associated_) : std::nullopt) {
     // One candidate at most, its message read whole: the test asks that
     // message alone, and one row needs no order.
     rows_.clear();
@@ -340,16 +348,10 @@ void Table::Materialize() {
     firstRowKept_ = false;
     rowMessages_.clear();
     if (*sole) {
-      const Message& holder = **sole;
-      // The key's property is mostly stored as asked: tested where it is.
-      const PropValue* stored = holder.Peek(restriction_->tag);
-      if (stored ? EvaluateProperty(*restriction_, *stored)
-                 : Evaluate(*restriction_, [&holder](PropTag tag) { return holder.Get(tag); })) {
-        rows_.push_back(holder.Id());
-        firstRowMessage_ = std::move(*sole);
-        // Handed out as a row's message too, without a map of one.
-        firstRowKept_ = !store.Db().InTransaction();
-      }
+      rows_.push_back((*sole)->Id());
+      firstRowMessage_ = std::move(*sole);
+      // Handed out as a row's message too, without a map of one.
+      firstRowKept_ = !store.Db().InTransaction();
     }
     valid_ = true;
     cursor_ = std::min<long>(cursor_, static_cast<long>(rows_.size()));

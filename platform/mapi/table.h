@@ -74,14 +74,16 @@ class Table {
   // Forgets the row set so the next call reads the folder again.
   void Refresh() { valid_ = false; }
 
+  // The one row a table of the folder's contents restricted to `r` has,
+  // when `r` is one equality whose index key settles it and at most one
+  // object holds the key: the match's message (read whole for the test),
+  // null when nothing matches - as RowCount and OpenRow(0) give it, for a
+  // caller that wants only the first match and makes no table. Nothing when
+  // the restriction is another or the key has more holders.
+  static std::optional<MessagePtr> SoleMatch(const FolderPtr& folder, const Restriction& r, bool associated = false);
+
  private:
   void Materialize();
-  // The row of a restriction that is one equality whose index key settles
-  // it, when at most one object holds the key: the holder's message read
-  // whole (for the restriction's test) instead of its row joined to the key,
-  // null when no live message of these contents holds it. Nothing when the
-  // restriction is another or the key has more holders.
-  std::optional<MessagePtr> SoleKeyHolder();
   std::optional<PropValue> ReadCell(ObjectId id, PropTag tag);
   // The row from the columns read across the folder; nothing when they are
   // not (yet) used or do not hold the row.

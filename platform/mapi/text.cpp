@@ -4,9 +4,18 @@ namespace qv::mapi {
 
 namespace {
 
-// Text folded one byte at a time: ASCII capitals, and U+00C0..U+00DE but
-// U+00D7 (encoded C3 80..C3 9E), whose second byte is folded by its own
-// rule and is never a lead itself.
+// What is folded: ASCII capitals, and U+00C0..U+00DE but U+00D7 (encoded
+// C3 80..C3 9E), whose second byte is folded by its own rule and is never a
+// lead itself.
+constexpr unsigned char kFoldedLead = 0xC3;
+
+unsigned char FoldedFirst(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+unsigned char FoldedSecond(unsigned char c) {
+  return c >= 0x80 && c <= 0x9E && c != 0x97 ? static_cast<unsigned char>(c + 0x20) : c;
+}
+
+// Text folded one byte at a time.
 class FoldedBytes {
  public:
   explicit FoldedBytes(std::string_view s) : s_(s) {}
@@ -15,11 +24,10 @@ class FoldedBytes {
     auto c = static_cast<unsigned char>(s_[at_++]);
     if (second_) {
       second_ = false;
-      return c >= 0x80 && c <= 0x9E && c != 0x97 ? static_cast<unsigned char>(c + 0x20) : c;
+      return FoldedSecond(c);
     }
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    second_ = c == 0xC3 && at_ < s_.size();
-    return c;
+    second_ = c == kFoldedLead && at_ < s_.size();
+    return FoldedFirst(c);
   }
 
  private:
@@ -31,9 +39,27 @@ class FoldedBytes {
 }  // namespace
 
 std::string FoldCase(std::string_view s) {
+  // Folded in place, without FoldedBytes' state: the property index folds
+  // every text key it writes or looks up. Text of ASCII alone, most keys,
+  // is folded by a loop without branches, which the compiler turns into
+  // whole words at a time.
   std::string out(s);
-  FoldedBytes bytes(s);
-  for (char& c : out) c = static_cast<char>(bytes.Next());
+  bool ascii = true;
+  for (const char c : s) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    for (char& c : out) c = static_cast<char>(FoldedFirst(static_cast<unsigned char>(c)));
+    return out;
+  }
+  const std::size_t n = out.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (c == kFoldedLead && i + 1 < n) {
+      ++i;
+      out[i] = static_cast<char>(FoldedSecond(static_cast<unsigned char>(out[i])));
+    } else {
+      out[i] = static_cast<char>(FoldedFirst(c));
+    }
+  }
   return out;
 }
 

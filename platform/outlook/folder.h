@@ -122,6 +122,12 @@ class Items : public Object, public mapi::ContentsSource {
   // the condition's value without a copy.
   ItemPtr FindEqualToAny(std::vector<std::pair<std::string, std::string>>&& terms);
   ItemPtr FindNext();
+  // What a new collection of the folder's contents gives for
+  // FindEqualToAny of the one term `field` = `text`, for a caller that wants
+  // that first match alone: no collection is made when the field's key
+  // settles the match (an equality on an indexed property whose key has at
+  // most one holder). Raises as Find does.
+  static ItemPtr FindFirstEqual(const MAPIFolder& folder, std::string_view field, std::string text);
   std::shared_ptr<Items> Restrict(const std::string& filter) const;
   void Sort(const std::string& property, bool descending);
   void Remove(long index);
@@ -157,8 +163,11 @@ class Items : public Object, public mapi::ContentsSource {
   // filters name the same few fields again and again, and resolving one
   // reads the folder's class and its field definitions (and for a field
   // they lack, items of the folder).
-  FilterField Resolve(std::string_view name) const;
-  FilterField ResolveAfresh(std::string_view name) const;
+  FilterField Resolve(std::string_view name) const { return Resolve(session_, folder_, name); }
+  FilterField ResolveAfresh(std::string_view name) const { return ResolveAfresh(session_, folder_, name); }
+  // The same for a folder's contents, without a collection.
+  static FilterField Resolve(const SessionRef& session, const mapi::FolderPtr& folder, std::string_view name);
+  static FilterField ResolveAfresh(const SessionRef& session, const mapi::FolderPtr& folder, std::string_view name);
   ItemPtr Open(mapi::ObjectId id) const;
 
   SessionRef session_;

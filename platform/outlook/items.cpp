@@ -71,10 +71,10 @@ std::uint64_t ResolvedFieldsMark(mapi::Store& store) {
 
 }  // namespace
 
-FilterField Items::Resolve(std::string_view name) const {
-  const std::uint64_t changes = ResolvedFieldsMark(*folder_->GetStore());
+FilterField Items::Resolve(const SessionRef& session, const mapi::FolderPtr& folder, std::string_view name) {
+  const std::uint64_t changes = ResolvedFieldsMark(*folder->GetStore());
   {
-    Session::ResolvedFilterFields& kept = S().ResolvedFilterFieldsOf(folder_);
+    Session::ResolvedFilterFields& kept = Live(session).ResolvedFilterFieldsOf(folder);
     if (kept.changes != changes) {
       kept.fields.clear();
       kept.changes = changes;
@@ -83,17 +83,17 @@ FilterField Items::Resolve(std::string_view name) const {
       if (f.name == name) return f;
     }
   }
-  FilterField f = ResolveAfresh(name);
+  FilterField f = ResolveAfresh(session, folder, name);
   // Kept only when nothing changed the store while it was read.
-  if (ResolvedFieldsMark(*folder_->GetStore()) == changes) {
-    Session::ResolvedFilterFields& kept = S().ResolvedFilterFieldsOf(folder_);
+  if (ResolvedFieldsMark(*folder->GetStore()) == changes) {
+    Session::ResolvedFilterFields& kept = Live(session).ResolvedFilterFieldsOf(folder);
     if (kept.changes == changes && kept.fields.size() < kResolvedFieldsKept) kept.fields.push_back(f);
   }
   return f;
 }
 
-FilterField Items::ResolveAfresh(std::string_view name) const {
-  Session& s = S();
+FilterField Items::ResolveAfresh(const SessionRef& session, const mapi::FolderPtr& folder, std::string_view name) {
+  Session& s = Live(session);
   FilterField f;
   f.name = std::string(name);
   if (EqualsNoCase(name, "UnRead")) {
@@ -109,7 +109,7 @@ FilterField Items::ResolveAfresh(std::string_view name) const {
     return f;
   }
   if (Refused(name)) FieldNotAllowed(name);
-  MAPIFolder folderObj(session_, folder_);
+  MAPIFolder folderObj(session, folder);
   ItemKind kind = KindFromMessageClass(folderObj.DefaultMessageClass());
   const PropertyDef* d = FindProperty(name, kind, s.Major());
   if (!d) d = FindAnyProperty(name, s.Major());
@@ -119,27 +119,27 @@ FilterField Items::ResolveAfresh(std::string_view name) const {
     if (d->IsNamed()) {
       mapi::NamedProp np = d->stringName ? mapi::NamedProp::Name(*d->set, d->stringName)
                                          : mapi::NamedProp::Id(*d->set, d->lid);
-      f.tag = folder_->GetStore()->TagFromName(np, d->StoreType(), true);
+      f.tag = folder->GetStore()->TagFromName(np, d->StoreType(), true);
     } else {
       f.tag = d->tag;
     }
     return f;
   }
-  for (const auto& uf : FolderUserFields(*folder_)) {
+  for (const auto& uf : FolderUserFields(*folder)) {
     if (EqualsNoCase(uf.name, name)) {
       f.type = TypeOfUserField(uf.type);
-      f.tag = folder_->GetStore()->TagFromName(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, uf.name),
-                                               UserProperties::StoreTypeOf(uf.type == 0 ? olText : uf.type), true);
+      f.tag = folder->GetStore()->TagFromName(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, uf.name),
+                                              UserProperties::StoreTypeOf(uf.type == 0 ? olText : uf.type), true);
       return f;
     }
   }
   // A user property the folder's field list lacks but its items carry.
   auto np = mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, std::string(name));
-  if (mapi::PropTag tag = folder_->GetStore()->TagFromName(np, mapi::PT_UNSPECIFIED, false)) {
+  if (mapi::PropTag tag = folder->GetStore()->TagFromName(np, mapi::PT_UNSPECIFIED, false)) {
     f.type = FieldType::Text;
     f.tag = mapi::WithType(tag, mapi::PT_STRING8);
     // The stored type decides: that of the first item that has the property.
-    if (auto stored = folder_->FirstStoredTag(mapi::IdOf(tag))) {
+    if (auto stored = folder->FirstStoredTag(mapi::IdOf(tag))) {
       f.tag = mapi::WithType(tag, mapi::TypeOf(*stored));
       f.type = TypeOfUserField(UserProperties::OlTypeOf(mapi::TypeOf(*stored)));
     }
@@ -305,6 +305,26 @@ ItemPtr Items::FindOneEqual(std::string_view field, std::string text) {
   const mapi::StorePtr store = folder_->GetStore();
   sql::ReadScope reads(store->Db());
   return FindMatching(FilterComparison(Resolve(vb::Trim(field)), mapi::RelOp::EQ, std::move(text)));
+}
+
+ItemPtr Items::FindFirstEqual(const MAPIFolder& folder, std::string_view field, std::string text) {
+  const mapi::FolderPtr& contents = folder.Folder();
+  const mapi::StorePtr store = contents->GetStore();
+  sql::ReadScope reads(store->Db());
+  mapi::Restriction r =
+      FilterComparison(Resolve(folder.SessionWeak(), contents, vb::Trim(field)), mapi::RelOp::EQ, std::move(text));
+  // A collection's table would find the one holder the same way, and the
+  // collection would be dropped with its FindNext unused. With several
+  // holders the collection's table asks the key index once more, before
+  // reading them all.
+  std::optional<mapi::MessagePtr> sole = mapi::Table::SoleMatch(contents, r);
+  if (!sole) return folder.NewItems()->FindMatching(std::move(r));
+  if (!*sole) return nullptr;
+  try {
+    return Live(folder.SessionWeak()).WrapMessage(*sole);
+  } catch (const AutomationError& e) {
+    RethrowAsClientError(e);
+  }
 }
 
 ItemPtr Items::FindMatching(mapi::Restriction r) {

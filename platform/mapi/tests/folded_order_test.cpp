@@ -29,6 +29,10 @@ TEST(FoldedOrder, FoldsAsciiCapitalsAndTheLatinOneLetters) {
       {"\xC3\xC3\x80", "\xC3\xC3\x80"},            // the second C3 is the first one's pair
       {"A\xC3", "a\xC3"},                       // a lead byte at the end
       {"\xC4\x80", "\xC4\x80"},                    // beyond Latin-1: as it is
+      // Keys longer than a machine word, all ASCII and with a letter past it.
+      {"0A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D-XYZ@[", "0a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d-xyz@["},
+      {"0A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D\xC3\x89Z", "0a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d\xC3\xA9z"},
+      {"\xC3\x89" "0A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D", "\xC3\xA9" "0a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FoldCase(c.text), c.folded) << c.text;

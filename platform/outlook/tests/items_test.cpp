@@ -263,6 +263,71 @@ TEST_F(ItemsTest, FindEqualToAnyFindsWhatTheFilterOfItsTermsFinds) {
   }
 }
 
+// The first match of one comparison found without a collection is the one
+// a new collection's search by the same term finds - by a key with one
+// holder, several or none, in any case, by a field the index does not
+// settle - and raises as that search does; after a key is changed, an item
+// is deleted and another moved away, the two still agree.
+TEST_F(ItemsTest, FindFirstEqualFindsWhatANewCollectionFinds) {
+  Fill();
+  auto extra = SavedContact("Dee Dunn");
+  extra->SetField("CompanyName", "Acme");
+  extra->SetField("Email1Address", "dee@x.test");
+  extra->Save();
+  const FolderObjPtr folder = session->WrapFolder(Folder(olFolderContacts));
+  const std::pair<const char*, const char*> terms[] = {
+      {"qvSearchKey", "K1"},         {"qvSearchKey", "k3"},       {"qvSearchKey", "K9"},
+      {"CompanyName", "ACME"},       {"FullName", "Bob O'Brien"}, {" Email1Address ", "DEE@x.test"},
+      {"Email1Address", "nobody"},   {"Subject", "Cid Cole"},     {"qvSearchKey", ""},
+  };
+  const auto entryIdOf = [](const ItemPtr& item) { return item ? item->EntryId() : std::string("(none)"); };
+  const auto agree = [&](const std::string& when) {
+    for (const auto& [field, text] : terms) {
+      SCOPED_TRACE(when + ": [" + field + "] = '" + text + "'");
+      const ItemPtr byCollection = ItemsOf(folder->Folder())->FindEqualToAny({{field, text}});
+      const ItemPtr first = Items::FindFirstEqual(*folder, field, text);
+      EXPECT_EQ(entryIdOf(first), entryIdOf(byCollection));
+      if (first) EXPECT_EQ(first->TypeName(), "ContactItem");
+    }
+  };
+  agree("as saved");
+  EXPECT_TRUE(Items::FindFirstEqual(*folder, "qvSearchKey", "k1")) << "a key is found in any case";
+  EXPECT_FALSE(Items::FindFirstEqual(*folder, "qvSearchKey", "K9"));
+
+  for (const char* field : {"NoSuchField", "Body"}) {
+    std::string byCollection;
+    std::string first;
+    try {
+      ItemsOf(folder->Folder())->FindEqualToAny({{field, "x"}});
+    } catch (const AutomationError& e) {
+      byCollection = e.Description();
+    }
+    try {
+      Items::FindFirstEqual(*folder, field, "x");
+    } catch (const AutomationError& e) {
+      first = e.Description();
+    }
+    EXPECT_FALSE(first.empty()) << field;
+    EXPECT_EQ(first, byCollection) << field;
+  }
+
+  auto items = ItemsOf(folder->Folder());
+  const ItemPtr ann = items->Find("[FullName] = 'Ann Able'");
+  const ItemPtr cid = items->Find("[FullName] = 'Cid Cole'");
+  ASSERT_TRUE(ann);
+  ASSERT_TRUE(cid);
+  ann->UserProps()->Find("qvSearchKey")->SetValue(Variant("K3"));
+  ann->Save();
+  agree("a key given to a second holder");
+  EXPECT_TRUE(Items::FindFirstEqual(*folder, "qvSearchKey", "K3"));
+  EXPECT_FALSE(Items::FindFirstEqual(*folder, "qvSearchKey", "K1"));
+  cid->Delete();
+  agree("one holder deleted");
+  extra->Move(Folder(olFolderTasks));
+  agree("an item moved away");
+  EXPECT_FALSE(Items::FindFirstEqual(*folder, "Email1Address", "dee@x.test"));
+}
+
 // The collection a folder makes in C++ is the one its Items member gives:
 // the same rows, and followed by the session for the contents' events.
 TEST_F(ItemsTest, NewItemsIsTheCollectionOfTheItemsMember) {
