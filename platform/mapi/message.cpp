@@ -248,16 +248,29 @@ MessagePtr Message::Read(StorePtr store, ObjectId id, bool deleted) {
     // messages are read each time instead.
     const bool keep = store->File() && !store->Db().InTransaction();
     const Store::ContentsStamp before = keep ? store->Stamp() : Store::ContentsStamp{};
-    sql::Stmt st(store->Db(), "SELECT parent, assoc, state, eid, kind FROM objects WHERE id=?");
+    // On a file, the message's row and then its property rows come from
+    // one statement: a second one cost its own start, seek set-up, halt and
+    // reset, as much as a few of the property rows it read. The row
+    // placing the message is the one whose kind (never null in `objects`)
+    // is there. A server's order of a compound's parts is its own choice:
+    // there the two are read apart.
+    const bool oneStatement = store->Db().GetDialect() == sql::Dialect::SQLite;
+    sql::Stmt st(store->Db(), oneStatement ? "SELECT parent, eid, assoc, state, kind FROM objects WHERE id=?1"
+                                             " UNION ALL SELECT tag, value, NULL, NULL, NULL FROM props WHERE obj=?1"
+                                           : "SELECT parent, eid, assoc, state, kind FROM objects WHERE id=?");
     st.Bind(1, std::int64_t{id});
-    if (!st.Step()) return nullptr;
-    const bool live = st.Int(2) == 0;
+    if (!st.Step() || st.IsNull(4)) return nullptr;
+    const bool live = st.Int(3) == 0;
     if (!live && !deleted) return nullptr;
     if (st.Int(4) != kMessageKind) Fail(err::NOT_FOUND, "no such message");
     m->folder_ = st.Int(0);
-    m->associated_ = st.Int(1) != 0;
-    m->SetEntryId(st.Blob(3));
-    m->props_ = store->LoadProps(id);
+    m->associated_ = st.Int(2) != 0;
+    m->SetEntryId(st.Blob(1));
+    if (oneStatement) {
+      Store::ReadPropRows(st, m->props_);
+    } else {
+      m->props_ = store->LoadProps(id);
+    }
     if (keep && store->AdmitsMessage(id, before)) {
       store->KeepMessage(id, KeptMessage{m->folder_, m->associated_, live, m->entryId_, m->props_});
     }

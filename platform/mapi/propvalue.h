@@ -68,7 +68,10 @@ class PropValue {
 
  private:
   using Storage = std::variant<std::monostate, std::int64_t, double, std::string, Bytes, std::vector<PropValue>>;
-  PropValue(PropType t, Storage v) : type_(t), v_(std::move(v)) {}
+  // The value goes straight into its place: the store builds one for every
+  // property row it reads, and a Storage made first was then moved again.
+  template <class T>
+  PropValue(PropType t, T&& v) : type_(t), v_(std::forward<T>(v)) {}
 
   PropType type_ = PT_NULL;
   Storage v_;

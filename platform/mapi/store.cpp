@@ -162,6 +162,15 @@ std::size_t StoredBytes(const PropValue& v) {
 }
 
 PropValue ReadInline(const sql::Stmt& st, int col, PropType t) {
+  // The types nearly every stored row has, straight to their values.
+  switch (t) {
+    case PT_STRING8: return PropValue::String(st.Text(col));
+    case PT_BINARY: return PropValue::Binary(st.Blob(col));
+    case PT_LONG: return PropValue::Long(static_cast<std::int32_t>(st.Int(col)));
+    case PT_BOOLEAN: return PropValue::Boolean(st.Int(col) != 0);
+    case PT_SYSTIME: return PropValue::Systime(qv::Date{st.Real(col)});
+    default: break;
+  }
   if (IsMultiValued(t)) return DecodeMulti(t, st.Blob(col));
   if (IsIntType(t)) return MakeScalar(t, st.Int(col), 0, {}, {});
   if (IsRealType(t)) return MakeScalar(t, 0, st.Real(col), {}, {});
@@ -1154,11 +1163,15 @@ PropMap Store::LoadProps(ObjectId obj) {
   PropMap out;
   sql::Stmt st(*db_, "SELECT tag, value FROM props WHERE obj=?");
   st.Bind(1, std::int64_t{obj});
+  ReadPropRows(st, out);
+  return out;
+}
+
+void Store::ReadPropRows(sql::Stmt& st, PropMap& out) {
   while (st.Step()) {
     auto tag = static_cast<PropTag>(st.Int(0));
     out.SetInOrder(tag, ReadValue(st, 1, TypeOf(tag)));
   }
-  return out;
 }
 
 PropValue Store::ReadColumn(const sql::Stmt& st, int col, PropType t) { return ReadValue(st, col, t); }

@@ -344,6 +344,10 @@ class Store : public std::enable_shared_from_this<Store> {
   Bytes MakeMessageEntryId(ObjectId folder, ObjectId message) const;
   // Property rows of an object.
   PropMap LoadProps(ObjectId obj);
+  // The property rows `st` has still to give, each a tag (column 0) and its
+  // value (column 1), into `out`: what LoadProps reads, for a statement
+  // that gives other rows first.
+  static void ReadPropRows(sql::Stmt& st, PropMap& out);
   // Replaces the property rows (and index keys, for messages in `folder`).
   // `also`: more properties written with `props`, in place of any of theirs
   // of the same ids, so that `props` need not be copied to add them.
