@@ -287,7 +287,9 @@ TEST_F(ItemsTest, FindFirstEqualFindsWhatANewCollectionFinds) {
       const ItemPtr byCollection = ItemsOf(folder->Folder())->FindEqualToAny({{field, text}});
       const ItemPtr first = Items::FindFirstEqual(*folder, field, text);
       EXPECT_EQ(entryIdOf(first), entryIdOf(byCollection));
-      if (first) EXPECT_EQ(first->TypeName(), "ContactItem");
+      if (first) {
+        EXPECT_EQ(first->TypeName(), "ContactItem");
+      }
     }
   };
   agree("as saved");
