@@ -39,10 +39,10 @@ class FoldedBytes {
 }  // namespace
 
 std::string FoldCase(std::string_view s) {
-  // Folded in place, without FoldedBytes' state: the property index folds
-  // every text key it writes or looks up. Text of ASCII alone, most keys,
-  // is folded by a loop without branches, which the compiler turns into
-  // whole words at a time.
+  // The property index folds every text key it writes or looks up. Text of
+  // ASCII alone, most keys, is folded by a loop without branches, which the
+  // compiler turns into whole words at a time; other text goes through
+  // FoldedBytes, the comparisons' own reading.
   std::string out(s);
   bool ascii = true;
   for (const char c : s) ascii &= static_cast<unsigned char>(c) < 0x80;
@@ -50,16 +50,8 @@ std::string FoldCase(std::string_view s) {
     for (char& c : out) c = static_cast<char>(FoldedFirst(static_cast<unsigned char>(c)));
     return out;
   }
-  const std::size_t n = out.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(out[i]);
-    if (c == kFoldedLead && i + 1 < n) {
-      ++i;
-      out[i] = static_cast<char>(FoldedSecond(static_cast<unsigned char>(out[i])));
-    } else {
-      out[i] = static_cast<char>(FoldedFirst(c));
-    }
-  }
+  FoldedBytes bytes(s);
+  for (char& c : out) c = static_cast<char>(bytes.Next());
   return out;
 }
 
