@@ -163,7 +163,8 @@ void BM_CreateContact(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   qv::host::RegisterComponents();
   qv::bench::BenchProfile& p = ContactRoundMadeProfile(size);
-  ContactRoundPrepare(p.profile);
+  // The profile made ready once a program ("Log Field Changes" on), as for the rounds.
+  ContactRoundEntryId(size, p.profile);
   qv::bench::RoundSession s(p.profile);
   qv::mapi::FolderPtr root = s.Root(p.profile);
   qv::mapi::FolderPtr folder = qv::bench::DefaultSetFolder(root, "Contacts");
