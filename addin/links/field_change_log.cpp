@@ -13,6 +13,8 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/userprops.h"
 
 namespace qv::links {
 
@@ -23,8 +25,22 @@ constexpr std::int32_t kHistoryYesNoProperty = 6;  // olYesNo
 
 
 // A user property of the history item, added when it has none yet (made for
-// the item alone, not for its folder's fields).
+// the item alone, not for its folder's fields). The client's own item (what
+// the history folder's Items.Add gives) is written as its UserProperties
+// Find, Add and Value do, the name looked up in C++ instead of three calls by
+// name for each of the eleven properties; anything else by name.
 void WriteHistoryProperty(const Variant& history, const std::string& name, const Variant& value, std::int32_t type) {
+  if (const auto client = outlook::AsItem(history)) {
+    client->RequireLive();
+    mapi::PropTag tag = outlook::UserProperties::TagOf(*client, name);
+    if (tag == 0) {
+      outlook::UserProperties(client).Add(name, type, false, 0);
+      tag = outlook::UserProperties::TagOf(*client, name);
+      if (tag == 0) Raise(err::ObjectNotSet, "WriteFieldChanges", "The history item's property was not added");
+    }
+    outlook::UserProperties::WriteValueAt(*client, tag, name, value);
+    return;
+  }
   Variant properties = GetMember(history, "UserProperties");
   Variant property = CallMember(properties, "Find", {Variant(name)});
   if (!property.HoldsObject()) {

@@ -400,12 +400,14 @@ void Store::OnUndo(std::function<void()> undo) {
 }
 
 std::size_t Store::OpenUnit() {
+  if (units_ == 0) ++unitSerial_;
   ++units_;
   return undos_.size();
 }
 
 void Store::CloseUnit(std::size_t mark, bool kept) {
   if (units_ > 0) --units_;
+  if (!kept || units_ == 0) ++unitSerial_;
   if (kept) {
     // Held for the level outside, which may still be undone; once the
     // outermost unit has committed they are the store's.

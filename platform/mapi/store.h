@@ -237,6 +237,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // (undone) or keeping for the outer level (kept) the undos made since.
   std::size_t OpenUnit();
   void CloseUnit(std::size_t mark, bool kept);
+  // Moves when an outermost unit opens or ends and when any unit is undone:
+  // while it stays the same inside a unit, what the unit wrote is still
+  // there, so an answer read inside it may be given again (under a stamp
+  // that tells the later writes apart).
+  std::uint64_t UnitSerial() const { return unitSerial_; }
 
   // ----- for the classes of the store (Folder, Message, Table) -----
   // The store's database: an SQLite file (or memory) or a PostgreSQL
@@ -607,6 +612,7 @@ class Store : public std::enable_shared_from_this<Store> {
   std::unordered_map<ObjectId, KeptFolderId> folderIds_;
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
+  std::uint64_t unitSerial_ = 0;
   std::vector<std::function<void()>> undos_;
   bool keepOwnWrites_ = false;
   bool enforceAccess_ = false;

@@ -16,6 +16,7 @@ namespace qv::outlook {
 namespace {
 
 std::atomic<std::uint64_t> folderUserFieldWrites{0};
+std::atomic<std::uint64_t> folderUserFieldReads{0};
 
 void Put32(mapi::Bytes& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -111,6 +112,7 @@ mapi::MessagePtr DefinitionsMessage(const mapi::Folder& folder) {
 }
 
 std::vector<UserFieldDef> ReadDefinitions(const mapi::Folder& folder, mapi::MessagePtr* message = nullptr) {
+  folderUserFieldReads.fetch_add(1, std::memory_order_relaxed);
   auto m = DefinitionsMessage(folder);
   if (message) *message = m;
   if (!m) return {};
@@ -125,22 +127,28 @@ std::vector<UserFieldDef> ReadDefinitions(const mapi::Folder& folder, mapi::Mess
 // through its store object or another connection commits. Every save of an
 // item with user properties asks for its folder's list, and reading the
 // definitions message each time cost as much as the rest of the save. A
-// list read inside a transaction may hold writes that are then undone: it
-// is not kept; nor is a server store's, whose other sessions' commits are
-// heard a little after they land. A store is told apart by its address
-// while it lives.
+// list read inside a transaction may hold writes that are then undone: one
+// read inside a unit of work is kept only for the rest of that unit, while
+// no unit is undone (the store's unit serial), so a save that asks twice
+// reads once; one read in any other transaction is not kept. Nor is a
+// server store's, whose other sessions' commits are heard a little after
+// they land. A store is told apart by its address while it lives.
 class KeptDefinitions {
  public:
   const std::vector<UserFieldDef>* Find(const mapi::Store& store, mapi::ObjectId folder,
                                         const mapi::Store::ContentsStamp& stamp) const {
     for (const Entry& e : entries_) {
-      if (e.store == &store && e.folder == folder && e.stamp == stamp && !e.alive.expired()) return &e.fields;
+      if (e.store != &store || e.folder != folder || !(e.stamp == stamp) || e.alive.expired()) continue;
+      if (e.inUnit && !(store.InUnitOfWork() && store.UnitSerial() == e.unitSerial)) continue;
+      return &e.fields;
     }
     return nullptr;
   }
   void Keep(const mapi::StorePtr& store, mapi::ObjectId folder, const mapi::Store::ContentsStamp& stamp,
             const std::vector<UserFieldDef>& fields) {
-    if (store->IsServer() || store->Db().InTransaction()) return;
+    if (store->IsServer()) return;
+    const bool inUnit = store->Db().InTransaction();
+    if (inUnit && !store->InUnitOfWork()) return;
     Entry* slot = nullptr;
     for (Entry& e : entries_) {
       if ((e.store == store.get() && e.folder == folder) || e.alive.expired()) {
@@ -161,6 +169,8 @@ class KeptDefinitions {
     slot->alive = store;
     slot->folder = folder;
     slot->stamp = stamp;
+    slot->inUnit = inUnit;
+    slot->unitSerial = store->UnitSerial();
     slot->fields = fields;
   }
 
@@ -171,6 +181,9 @@ class KeptDefinitions {
     std::weak_ptr<mapi::Store> alive;
     mapi::ObjectId folder = 0;
     mapi::Store::ContentsStamp stamp;
+    // Read inside a unit of work: good only inside it, at that serial.
+    bool inUnit = false;
+    std::uint64_t unitSerial = 0;
     std::vector<UserFieldDef> fields;
   };
   std::vector<Entry> entries_;
@@ -281,5 +294,7 @@ void AddFolderUserField(mapi::Folder& folder, const UserFieldDef& field) {
 }
 
 std::uint64_t FolderUserFieldWrites() { return folderUserFieldWrites.load(std::memory_order_relaxed); }
+
+std::uint64_t FolderUserFieldReads() { return folderUserFieldReads.load(std::memory_order_relaxed); }
 
 }  // namespace qv::outlook

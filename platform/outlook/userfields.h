@@ -47,5 +47,8 @@ void AddFolderUserField(mapi::Folder& folder, const UserFieldDef& field);
 // folder, any store, any connection): one who keeps what a list held reads
 // it again once this has moved. Another program's writes are not counted.
 std::uint64_t FolderUserFieldWrites();
+// How many times this program has read a folder's definitions message: what
+// is answered from an earlier read does not count.
+std::uint64_t FolderUserFieldReads();
 
 }  // namespace qv::outlook

@@ -16,6 +16,7 @@
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/mapi/unit_of_work.h"
 #include "platform/outlook/userfields.h"
 #include "platform/sqlite/transaction.h"
 
@@ -150,6 +151,64 @@ TEST(FolderFieldDefinitions, AKeptListAnswersAsAFreshReadAndAddsWhatAFreshReadLa
   expectAsAFreshRead("another connection writes the list over");
   expectAdded({"QVONE", 1, 0}, true, "a field the list lost there");
   expectAdded({"qvTheirs", 1, 0}, false, "a field the list gained there");
+}
+
+// Inside a unit of work the list read once is answered again for the rest
+// of the unit, as a read of the hidden messages in order gives it at each
+// ask: after a field added there, after a nested unit that added one and
+// was undone, and once the unit has ended, also after another connection
+// wrote. Inside a transaction that is no unit each ask reads.
+TEST(FolderFieldDefinitions, AListReadInsideAUnitIsKeptOnlyForThatUnitAsItStands) {
+  mapi::testing::TempDir dir;
+  const std::string path = dir.File("unit.qvstore");
+  mapi::StorePtr mine = mapi::Store::Create(path, mapi::StoreKind::PersonalFile);
+  mapi::FolderPtr contacts = mine->Root()->CreateSubfolder("Unit Fields", "IPF.Contact");
+  mapi::StorePtr theirs = mapi::Store::Open(path);
+  mapi::FolderPtr theirContacts = theirs->FolderById(contacts->Id());
+  AddFolderUserField(*contacts, {"qvFirst", 1, 0});
+  // Asked twice: the reads each ask made, and the answers as read in order.
+  const auto askTwice = [&](const char* when) {
+    std::vector<std::uint64_t> reads;
+    for (int ask = 0; ask < 2; ++ask) {
+      const std::uint64_t before = FolderUserFieldReads();
+      EXPECT_EQ(FolderUserFields(*contacts), DefinitionsReadInOrder(*contacts)) << when << " (ask " << ask << ")";
+      reads.push_back(FolderUserFieldReads() - before);
+    }
+    return reads;
+  };
+  using Reads = std::vector<std::uint64_t>;
+  {
+    mapi::UnitOfWork unit(mine);
+    // The contents of the folder written inside the unit: the kept list is
+    // read again.
+    auto item = contacts->CreateMessage(false);
+    item->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("A contact"));
+    item->SaveChanges();
+    EXPECT_EQ(askTwice("inside the unit"), (Reads{1, 0}));
+    AddFolderUserField(*contacts, {"qvInUnit", 1, 0});
+    EXPECT_EQ(askTwice("a field added inside the unit"), (Reads{1, 0}));
+    {
+      mapi::UnitOfWork nested(mine);
+      AddFolderUserField(*contacts, {"qvUndone", 5, 0});
+      EXPECT_EQ(askTwice("a field added in a nested unit"), (Reads{1, 0}));
+    }
+    EXPECT_EQ(askTwice("the nested unit undone"), (Reads{1, 0}));
+    EXPECT_EQ(FolderUserFields(*contacts).back(), (UserFieldDef{"qvInUnit", 1, 0}));
+    unit.Commit();
+  }
+  EXPECT_EQ(askTwice("the unit committed"), (Reads{1, 0}));
+  AddFolderUserField(*theirContacts, {"qvTheirs", 1, 0});
+  {
+    mapi::UnitOfWork unit(mine);
+    EXPECT_EQ(askTwice("another connection added a field before the unit"), (Reads{1, 0}));
+    EXPECT_EQ(FolderUserFields(*contacts).back(), (UserFieldDef{"qvTheirs", 1, 0}));
+  }
+  {
+    sql::Transaction notAUnit(mine->Db());
+    auto item = contacts->CreateMessage(false);
+    item->SaveChanges();
+    EXPECT_EQ(askTwice("a transaction that is no unit"), (Reads{1, 1}));
+  }
 }
 
 }  // namespace
