@@ -88,6 +88,15 @@ std::string ResolutionText(const Variant& object, const char* member) {
   return ValueOr([&] { return GetMember(object, member).ToString(); }, std::string());
 }
 
+// Asked of every found item: a client item is asked directly, not by the
+// member's name; anything else by "EntryID". Empty when it cannot be read.
+std::string ResolutionEntryId(const Variant& item) {
+  if (const outlook::ItemPtr client = outlook::AsItem(item)) {
+    return ValueOr([&] { return client->EntryId(); }, std::string());
+  }
+  return ResolutionText(item, "EntryID");
+}
+
 std::string ResolutionField(const Variant& object, std::int32_t tag) {
   return ValueOr(
       [&] {
@@ -245,7 +254,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
   // may stand twice and is linked once.
   std::vector<ResolutionFound> found;
   std::string foundAlias;
-  auto entryIdOf = [&](const Variant& item) { return ResolutionText(item, "EntryID"); };
+  auto entryIdOf = [&](const Variant& item) { return ResolutionEntryId(item); };
   auto noteFound = [&](const Variant& item, bool keyed) {
     ResolutionFound entry{item, entryIdOf(item), {}};
     if (keyed && std::any_of(found.begin(), found.end(), [&](const ResolutionFound& f) {
@@ -530,7 +539,13 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
     std::set<std::string> linkedIds;
     long knownCount = -1;
     const Variant mailLinks = ValueOr([&] { return GetMember(mail, "Links"); }, Variant::Nothing());
-    auto linkCount = [&] { return ValueOr([&] { return GetMember(mailLinks, "Count").ToLong(); }, -1L); };
+    // Asked twice a link: the client's own collection is asked directly,
+    // not by the member's name.
+    const auto* clientLinks =
+        mailLinks.HoldsObject() ? dynamic_cast<const outlook::Links*>(mailLinks.AsObject().get()) : nullptr;
+    auto linkCount = [&] {
+      return ValueOr([&] { return clientLinks ? clientLinks->Count() : GetMember(mailLinks, "Count").ToLong(); }, -1L);
+    };
     auto readLinks = [&] {
       linkedIds.clear();
       knownCount = linkCount();
