@@ -94,7 +94,8 @@ std::string LinkLists::GetQuorvelLinks(const Variant& item, const std::string& a
         key = n_.identity.SearchKey(linked);
         n_.records.KeyRun().Keep(id, *key);
       }
-      list += *key + ";";
+      list += *key;
+      list += ';';
       Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
       continue;
     }
@@ -109,7 +110,8 @@ std::string LinkLists::GetQuorvelLinks(const Variant& item, const std::string& a
         continue;
       }
     }
-    list += n_.identity.SearchKey(linked) + ";";
+    list += n_.identity.SearchKey(linked);
+    list += ';';
     if (collectUsers) {
       Try([&] {
         if (!modQVL::FormFieldExists(n_.tracer, linked, kUsersField)) return;
