@@ -291,9 +291,9 @@ ItemPtr Items::FindEqualToAny(const std::vector<std::pair<std::string, std::stri
     auto field = std::find_if(fields.begin(), fields.end(), [&](const Named& f) { return f.name == name; });
     if (field == fields.end()) {
       FilterField resolved = Resolve(vb::Trim(name));
-      const bool unheld = !resolved.build &&
-                          (resolved.type == FieldType::Text || resolved.type == FieldType::Keywords) &&
-                          store->Keyed(resolved.tag) && folder_->HasNoIndexKeys(mapi::IdOf(mapi::Canonical(resolved.tag)));
+      const bool text = resolved.type == FieldType::Text || resolved.type == FieldType::Keywords;
+      const bool unheld = !resolved.build && text && store->Keyed(resolved.tag) &&
+                          folder_->HasNoIndexKeys(mapi::IdOf(mapi::Canonical(resolved.tag)));
       fields.push_back({name, std::move(resolved), unheld});
       field = fields.end() - 1;
     }

@@ -42,7 +42,9 @@ std::vector<ObjectId> TestedOneByOne(const FolderPtr& folder, const Restriction&
   return ids;
 }
 
-Restriction TestedEq(PropTag tag, const char* text) { return Restriction::Prop(tag, RelOp::EQ, PropValue::String(text)); }
+Restriction TestedEq(PropTag tag, const char* text) {
+  return Restriction::Prop(tag, RelOp::EQ, PropValue::String(text));
+}
 
 TEST(TableTestedRows, AreTheRowsEvaluateGivesReadingEveryMessage) {
   testing::TempDir dir;
@@ -76,7 +78,8 @@ TEST(TableTestedRows, AreTheRowsEvaluateGivesReadingEveryMessage) {
       {"an Or of addresses in two fields",
        Restriction::Or({TestedEq(kTestedAddress, "a@x.test"), TestedEq(kTestedAddress, "b@x.test"),
                         TestedEq(kTestedOther, "c@x.test")})},
-      {"the field named wide", Restriction::Or({TestedEq(kTestedAddressWide, "B@x.test"), TestedEq(kTestedOther, "x")})},
+      {"the field named wide",
+       Restriction::Or({TestedEq(kTestedAddressWide, "B@x.test"), TestedEq(kTestedOther, "x")})},
       {"an element of a list", Restriction::Or({TestedEq(kTestedList, "BLUE"), TestedEq(kTestedAddress, "none")})},
       {"no element of a list", Restriction::Prop(kTestedList, RelOp::NE, PropValue::String("blue"))},
       {"a number and a text", Restriction::And({Restriction::Prop(kTestedCount, RelOp::GT, PropValue::Long(2)),
