@@ -27,18 +27,27 @@ bool LinkListsIsContact(const Variant& item) { return vb::Like(LinkListsTypeName
 // Links collection.
 std::int32_t LinkListsOutlookCount(const Variant& item) { return GetMember(GetMember(item, "Links"), "Count").ToLong(); }
 
-// The item of the Outlook link at the 1-based position; Nothing when it
-// cannot be had.
-Variant LinkListsOutlookItem(const Variant& item, std::int32_t position) {
+// The item of the Outlook link at the 1-based position in the item's Links
+// collection; Nothing when it cannot be had.
+Variant LinkListsLinkedItem(const Variant& links, std::int32_t position) {
   return ValueOr(
       [&] {
-        const Variant links = GetMember(item, "Links");
         if (position >= 1) {
           if (auto linked = outlook::Links::LinkedItemAt(links, static_cast<std::size_t>(position - 1))) return *linked;
         }
         return GetMember(CallMember(links, "Item", {Variant(position)}), "Item");
       },
       Variant::Nothing());
+}
+
+// The item's Links collection, asked once for all its links; Nothing when
+// it cannot be had (each link then gives Nothing).
+Variant LinkListsLinksOf(const Variant& item) {
+  return ValueOr([&] { return GetMember(item, "Links"); }, Variant::Nothing());
+}
+
+Variant LinkListsOutlookItem(const Variant& item, std::int32_t position) {
+  return LinkListsLinkedItem(LinkListsLinksOf(item), position);
 }
 
 }  // namespace
@@ -66,6 +75,8 @@ std::string LinkLists::GetQuorvelLinks(const Variant& item, const std::string& a
   std::vector<std::string> rowIds;
   if (contact) rowIds = n_.records.LinkedEntryIDs(item);
   const std::int32_t count = contact ? static_cast<std::int32_t>(rowIds.size()) : outlookLinks;
+  // Each link of a mail opens its item from the one collection.
+  const Variant outlookLinksOf = contact ? Variant::Nothing() : LinkListsLinksOf(item);
   // A list of keys alone (no folder asked, no users gathered) needs no
   // more of a linked item than its search key, which a run of links keeps.
   const bool keysOnly = contact && alias.empty() && !collectUsers;
@@ -83,12 +94,13 @@ std::string LinkLists::GetQuorvelLinks(const Variant& item, const std::string& a
         key = n_.identity.SearchKey(linked);
         n_.records.KeyRun().Keep(id, *key);
       }
-      list += *key + ";";
+      list += *key;
+      list += ';';
       Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
       continue;
     }
     const Variant linked = contact ? n_.lookup.GetItemFromID(rowIds[static_cast<std::size_t>(i - 1)])
-                                   : LinkListsOutlookItem(item, i);
+                                   : LinkListsLinkedItem(outlookLinksOf, i);
     if (!linked.HoldsObject()) continue;
     Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
     if (!alias.empty()) {
@@ -98,7 +110,8 @@ std::string LinkLists::GetQuorvelLinks(const Variant& item, const std::string& a
         continue;
       }
     }
-    list += n_.identity.SearchKey(linked) + ";";
+    list += n_.identity.SearchKey(linked);
+    list += ';';
     if (collectUsers) {
       Try([&] {
         if (!modQVL::FormFieldExists(n_.tracer, linked, kUsersField)) return;

@@ -88,6 +88,15 @@ std::string ResolutionText(const Variant& object, const char* member) {
   return ValueOr([&] { return GetMember(object, member).ToString(); }, std::string());
 }
 
+// Asked of every found item: a client item is asked directly, not by the
+// member's name; anything else by "EntryID". Empty when it cannot be read.
+std::string ResolutionEntryId(const Variant& item) {
+  if (const outlook::ItemPtr client = outlook::AsItem(item)) {
+    return ValueOr([&] { return client->EntryId(); }, std::string());
+  }
+  return ResolutionText(item, "EntryID");
+}
+
 std::string ResolutionField(const Variant& object, std::int32_t tag) {
   return ValueOr(
       [&] {
@@ -98,34 +107,68 @@ std::string ResolutionField(const Variant& object, std::int32_t tag) {
 }
 
 // The terms of one folder: for each address field the values it is
-// compared with.
+// compared with. Each value is held once, however many fields name it: a
+// batch's addresses are each compared with three fields in two folders.
 struct ResolutionTerms {
-  std::array<std::vector<std::pair<std::size_t, std::string>>, 3> texts;
+  using Term = std::pair<std::size_t, std::size_t>;  // (field name, value)
+  std::vector<std::string> values;
+  std::array<std::vector<Term>, 3> texts;
 
   bool Empty(std::size_t field) const { return texts[field].empty(); }
-  void AddAddress(const std::string& address) {
-    for (std::size_t f = 0; f < texts.size(); ++f) texts[f].emplace_back(f, address);
+  std::size_t AddValue(std::string value) {
+    values.push_back(std::move(value));
+    return values.size() - 1;
+  }
+  void AddAddress(std::string address) {
+    const std::size_t value = AddValue(std::move(address));
+    for (std::size_t f = 0; f < texts.size(); ++f) texts[f].emplace_back(f, value);
   }
   void Clear() {
+    values.clear();
     for (auto& t : texts) t.clear();
   }
   std::string Filter(std::size_t field) const {
     std::string out;
+    out.reserve(FilterSize(field));
     AppendFilter(out, field);
     return out;
   }
   std::string Joined() const {
     std::string out;
+    std::size_t size = 0;
+    for (std::size_t f = 0; f < texts.size(); ++f) size += FilterSize(f);
+    out.reserve(size);
     for (std::size_t f = 0; f < texts.size(); ++f) AppendFilter(out, f);
     return out;
   }
   // The same terms as (field, value) pairs, for a search by terms: in the
-  // order the filter text names them.
-  void AppendTerms(std::vector<std::pair<std::string, std::string>>& out, std::size_t field) const {
-    for (const auto& [name, value] : texts[field]) out.emplace_back(kResolutionFields[name], value);
+  // order the filter text names them. `out` is written over from its start
+  // and ends with these terms: the texts it held keep their room, so a
+  // batch after the first takes its terms without making new texts.
+  void TermsInto(std::vector<std::pair<std::string, std::string>>& out, std::size_t firstField,
+                 std::size_t endField) const {
+    std::size_t at = 0;
+    for (std::size_t f = firstField; f < endField; ++f) {
+      for (const auto& [name, value] : texts[f]) {
+        if (at == out.size()) out.emplace_back();
+        out[at].first.assign(kResolutionFields[name]);
+        out[at].second.assign(values[value]);
+        ++at;
+      }
+    }
+    out.resize(at);
   }
 
  private:
+  // The filter's length but for apostrophes doubled: its text is made in
+  // one piece.
+  std::size_t FilterSize(std::size_t field) const {
+    std::size_t size = 0;
+    for (const auto& [name, value] : texts[field]) {
+      size += 12 + std::string_view(kResolutionFields[name]).size() + values[value].size();
+    }
+    return size;
+  }
   // Each value between apostrophes, each of its own doubled, so the text
   // can only ever be a value (o'neil@example.com stays one address). The
   // filter grows in one piece: a batch's filters hold a score of terms.
@@ -135,7 +178,7 @@ struct ResolutionTerms {
       out += '[';
       out += kResolutionFields[name];
       out += "] = ";
-      outlook::AppendQuoted(out, value);
+      outlook::AppendQuoted(out, values[value]);
     }
   }
 };
@@ -211,7 +254,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
   // may stand twice and is linked once.
   std::vector<ResolutionFound> found;
   std::string foundAlias;
-  auto entryIdOf = [&](const Variant& item) { return ResolutionText(item, "EntryID"); };
+  auto entryIdOf = [&](const Variant& item) { return ResolutionEntryId(item); };
   auto noteFound = [&](const Variant& item, bool keyed) {
     ResolutionFound entry{item, entryIdOf(item), {}};
     if (keyed && std::any_of(found.begin(), found.end(), [&](const ResolutionFound& f) {
@@ -230,6 +273,8 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
 
   ResolutionTerms contactTerms;
   ResolutionTerms userTerms;
+  // The terms of the sweep under way, whose texts each sweep reuses.
+  std::vector<std::pair<std::string, std::string>> searchTerms;
   std::int32_t pending = 0;
   bool senderSearched = false;
   bool stopped = false;
@@ -291,30 +336,23 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
       // filter's text, a score of terms, would only be read back into them.
       const std::shared_ptr<outlook::Items> clientItems =
           items.IsObject() ? std::dynamic_pointer_cast<outlook::Items>(items.AsObject()) : nullptr;
-      std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> filters;
-      if (pass == 0 && pending >= kResolutionSplitAt) {
-        for (std::size_t f = 0; f < kResolutionFields.size(); ++f) {
-          filters.emplace_back(terms.Filter(f), std::vector<std::pair<std::string, std::string>>());
-          if (clientItems) terms.AppendTerms(filters.back().second, f);
-        }
-      } else {
-        filters.emplace_back(terms.Joined(), std::vector<std::pair<std::string, std::string>>());
-        for (std::size_t f = 0; clientItems && f < kResolutionFields.size(); ++f) {
-          terms.AppendTerms(filters.back().second, f);
-        }
-      }
+      // From kResolutionSplitAt addresses waiting, a search for each field.
+      const bool split = pass == 0 && pending >= kResolutionSplitAt;
+      const std::size_t sweeps = split ? kResolutionFields.size() : 1;
       auto asFound = [](const outlook::ItemPtr& item) { return item ? Variant(item) : Variant::Nothing(); };
-      for (const auto& sweepFilter : filters) {
-        const std::string& filter = sweepFilter.first;
-        const std::vector<std::pair<std::string, std::string>>& filterTerms = sweepFilter.second;
+      for (std::size_t at = 0; at < sweeps; ++at) {
         modQVL::DoEvents(n_.tracer);
         if (CancelRequested()) {
           stopped = true;
           break;
         }
-        if (filter.empty()) continue;
+        std::string text = split ? terms.Filter(at) : terms.Joined();
+        if (text.empty()) continue;
         modQVL::TraceScope sweep(n_.tracer, kResolutionModule, "FindRecipients-Search");
-        lastSearch_.sweeps.push_back({lastSearch_.batches, alias, filter});
+        if (clientItems) terms.TermsInto(searchTerms, split ? at : 0, split ? at + 1 : kResolutionFields.size());
+        lastSearch_.sweeps.push_back({lastSearch_.batches, alias, std::move(text)});
+        const std::string& filter = lastSearch_.sweeps.back().filter;
+        const std::vector<std::pair<std::string, std::string>>& filterTerms = searchTerms;
         // A filter that fails finds nothing for this sweep; with every value
         // quoted no address makes it fail.
         Try([&] {
@@ -404,9 +442,11 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
             if (resolved.HoldsObject() && resolveExchange && ResolutionIsOneAddress(ownAddress)) {
               // The recipient's Exchange address is compared with the first
               // address field of the users as well.
+              const std::size_t exchange = userTerms.AddValue(address);
+              const std::size_t own = userTerms.AddValue(ownAddress);
               for (std::size_t field = 0; field < userTerms.texts.size(); ++field) {
-                userTerms.texts[field].emplace_back(field, address);
-                userTerms.texts[field].emplace_back(0, ownAddress);
+                userTerms.texts[field].emplace_back(field, exchange);
+                userTerms.texts[field].emplace_back(0, own);
               }
             } else {
               userTerms.AddAddress(address);
@@ -499,7 +539,13 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
     std::set<std::string> linkedIds;
     long knownCount = -1;
     const Variant mailLinks = ValueOr([&] { return GetMember(mail, "Links"); }, Variant::Nothing());
-    auto linkCount = [&] { return ValueOr([&] { return GetMember(mailLinks, "Count").ToLong(); }, -1L); };
+    // Asked twice a link: the client's own collection is asked directly,
+    // not by the member's name.
+    const auto* clientLinks =
+        mailLinks.HoldsObject() ? dynamic_cast<const outlook::Links*>(mailLinks.AsObject().get()) : nullptr;
+    auto linkCount = [&] {
+      return ValueOr([&] { return clientLinks ? clientLinks->Count() : GetMember(mailLinks, "Count").ToLong(); }, -1L);
+    };
     auto readLinks = [&] {
       linkedIds.clear();
       knownCount = linkCount();

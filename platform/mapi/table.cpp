@@ -153,6 +153,24 @@ std::optional<Positioned> IndexCandidates(const Folder& folder, const Restrictio
   }
 }
 
+// The restriction tested on a message read whole. The comparisons of a
+// search (a score of equalities under one Or) test the stored values
+// where they lie, as SoleMatch does, instead of a copy of each made for
+// each term; anything else is tested as Evaluate tests it.
+bool HoldsFor(const Restriction& r, const Message& m) {
+  switch (r.kind) {
+    case Restriction::Kind::Or:
+      return std::any_of(r.children.begin(), r.children.end(), [&m](const Restriction& c) { return HoldsFor(c, m); });
+    case Restriction::Kind::And:
+      return std::all_of(r.children.begin(), r.children.end(), [&m](const Restriction& c) { return HoldsFor(c, m); });
+    case Restriction::Kind::Property:
+      if (const PropValue* stored = m.Peek(r.tag)) return EvaluateProperty(r, *stored);
+      break;
+    default: break;
+  }
+  return Evaluate(r, [&m](PropTag tag) { return m.Get(tag); });
+}
+
 // How a column's cell is had without the row's message: from the row's
 // entry id, from its object id, or from its stored property. Nothing for a
 // cell the message computes from more than its own row (its parent's entry
@@ -384,7 +402,7 @@ void Table::Materialize() {
   rows_.clear();
   if (restriction_) {
     for (ObjectId id : candidates) {
-      if (Evaluate(*restriction_, reader(id))) rows_.push_back(id);
+      if (few ? HoldsFor(*restriction_, message(id)) : Evaluate(*restriction_, reader(id))) rows_.push_back(id);
     }
   } else {
     rows_ = std::move(candidates);

@@ -273,17 +273,32 @@ ItemPtr Items::FindEqualToAny(const std::vector<std::pair<std::string, std::stri
   if (terms.size() == 1) return FindOneEqual(terms.front().first, terms.front().second);
   const mapi::StorePtr store = folder_->GetStore();
   sql::ReadScope reads(store->Db());
-  std::vector<std::pair<std::string_view, FilterField>> fields;
+  // Each field resolved once, with whether its terms can match at all: a
+  // text equality on a property the store keys finds its matches through
+  // the key index, and when the folder has no key of that property no item
+  // holds it - a batch of addresses asks its second and third address
+  // fields, which most folders never fill, at every search.
+  struct Named {
+    std::string_view name;
+    FilterField field;
+    bool unheld = false;
+  };
+  std::vector<Named> fields;
   std::vector<mapi::Restriction> conditions;
   conditions.reserve(terms.size());
   for (const auto& term : terms) {
     const std::string& name = term.first;
-    auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+    auto field = std::find_if(fields.begin(), fields.end(), [&](const Named& f) { return f.name == name; });
     if (field == fields.end()) {
-      fields.emplace_back(name, Resolve(vb::Trim(name)));
+      FilterField resolved = Resolve(vb::Trim(name));
+      const bool text = resolved.type == FieldType::Text || resolved.type == FieldType::Keywords;
+      const bool unheld = !resolved.build && text && store->Keyed(resolved.tag) &&
+                          folder_->HasNoIndexKeys(mapi::IdOf(mapi::Canonical(resolved.tag)));
+      fields.push_back({name, std::move(resolved), unheld});
       field = fields.end() - 1;
     }
-    conditions.push_back(FilterComparison(field->second, mapi::RelOp::EQ, term.second));
+    if (field->unheld) continue;
+    conditions.push_back(FilterComparison(field->field, mapi::RelOp::EQ, term.second));
   }
   if (conditions.empty()) {
     found_.clear();

@@ -281,7 +281,9 @@ std::shared_ptr<Link> Links::Add(const Variant& v) {
   }
   item->MarkChanged();
   item->RaisePropertyChange("Links");
-  return std::make_shared<Link>(item, e);
+  // The entry is the link's own now: moved, not copied (a mail's links are
+  // added some twenty at a time).
+  return std::make_shared<Link>(item, std::move(e));
 }
 
 

@@ -25,10 +25,11 @@ using runtime::test::FakePtr;
 
 struct LinkingFakeParameters : MailLinkingParameters {
   std::string incoming = "on receipt";
+  bool resolveExchange = false;
   std::string LinkIncomingMode() override { return incoming; }
   std::string LinkOutgoingMode() override { return "on send"; }
   std::string FilingMode() override { return "prompt"; }
-  bool ResolveExchangeUsers() override { return false; }
+  bool ResolveExchangeUsers() override { return resolveExchange; }
   std::string MessageClassExclusions() override { return {}; }
   std::string UsersAlias() override { return "Users"; }
 };
@@ -124,7 +125,19 @@ struct LinkingFakeSources : RecipientSources, ContactCapture {
     for (const auto& f : fields) line += " " + f;
     sorted.push_back(line);
   }
-  Variant ResolveRecipient(const std::string&) override { return Variant::Nothing(); }
+  // Address-book entries by the name they resolve, each with its Internet
+  // address.
+  std::map<std::string, std::string> directory;
+  Variant ResolveRecipient(const std::string& name) override {
+    const auto known = directory.find(name);
+    if (known == directory.end()) return Variant::Nothing();
+    FakePtr entry = FakeObject::Make("AddressEntry");
+    const std::string smtp = known->second;
+    entry->WithGetter("Fields", [smtp](Args& a) {
+      return a.at(0).ToLong() == mail_tag::kSmtpAddress ? Variant(smtp) : Variant();
+    });
+    return Variant(ObjectPtr(entry));
+  }
   void LinkUsers(const Variant&) override {}
   void LinksChanged(const Variant&) override {}
   std::vector<Variant> captured;
@@ -289,6 +302,72 @@ TEST_F(MailLinkingTest, EachFolderIsIndexedOnItsAddressFieldsOnceASessionWhileOn
                                                       "Users: Email1Address Email2Address Email3Address"}));
   EXPECT_TRUE(values.Get("Sort Contacts - Email1Address").ToBool());
   EXPECT_EQ(stores.lookedUp.size(), 6u) << "each mail still searched";
+}
+
+// The filters each batch searches with, one case for each way a recipient's
+// address joins them: an Internet address is compared with every address
+// field of both folders, the sender's first; an Exchange recipient whose
+// name resolves to an Internet address is compared by that address with
+// every field of the users, and by its Exchange address with their first
+// field as well (and, while "Resolve Exchange Users" is on, with the
+// contacts' fields by its Internet address).
+TEST_F(MailLinkingTest, EachRecipientsAddressesJoinTheFiltersOfTheFieldsTheyAreComparedWith) {
+  const std::string exchange = "/o=Quorvel/ou=Site/cn=Recipients/cn=zed";
+  sources.directory[exchange] = "zed@quorvel.test";
+  const auto term = [](int field, const std::string& value) {
+    return "[Email" + std::to_string(field) + "Address] = '" + value + "'";
+  };
+  const auto any = [](const std::vector<std::string>& terms) {
+    std::string filter;
+    for (const std::string& t : terms) filter += (filter.empty() ? "" : " OR ") + t;
+    return filter;
+  };
+  const std::string dan = "dan@dealer.test";
+  const std::string zed = "zed@quorvel.test";
+  const struct {
+    const char* what;
+    std::string address;
+    std::string name;
+    std::string type;
+    bool resolveExchange;
+    std::string contacts;
+    std::string users;
+  } cases[] = {
+      {"an Internet address", "carla@customer.test", "Carla", "SMTP", false,
+       any({term(1, dan), term(1, "carla@customer.test"), term(2, dan), term(2, "carla@customer.test"), term(3, dan),
+            term(3, "carla@customer.test")}),
+       any({term(1, dan), term(1, "carla@customer.test"), term(2, dan), term(2, "carla@customer.test"), term(3, dan),
+            term(3, "carla@customer.test")})},
+      {"an Exchange address, its users resolved", exchange, exchange, "EX", true,
+       any({term(1, dan), term(1, zed), term(2, dan), term(2, zed), term(3, dan), term(3, zed)}),
+       any({term(1, dan), term(1, zed), term(1, exchange), term(2, dan), term(2, zed), term(1, exchange), term(3, dan),
+            term(3, zed), term(1, exchange)})},
+      {"an Exchange address, its users not resolved", exchange, exchange, "EX", false,
+       any({term(1, dan), term(2, dan), term(3, dan)}),
+       any({term(1, dan), term(1, zed), term(2, dan), term(2, zed), term(3, dan), term(3, zed)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    parameters.resolveExchange = c.resolveExchange;
+    stores.lookedUp.clear();
+    const FakePtr mail = Mail("STORE1");
+    FakePtr entry = FakeObject::Make("AddressEntry");
+    entry->With("Type", Variant(c.type));
+    FakePtr recipient = FakeObject::Make("SafeRecipient");
+    recipient->With("Address", Variant(c.address))
+        .With("Name", Variant(c.name))
+        .With("AddressEntry", Variant(ObjectPtr(entry)));
+    recipient->WithGetter("Fields", [](Args&) { return Variant(); });
+    const Variant safe = identity.safeItems[mail.get()];
+    std::static_pointer_cast<FakeObject>(safe.AsObject())
+        ->With("Recipients",
+               Variant(ObjectPtr(runtime::test::MakeList("SafeRecipients", {Variant(ObjectPtr(recipient))}))));
+    EXPECT_EQ(linking.FindRecipients(Variant(ObjectPtr(mail))), 0);
+    EXPECT_EQ(stores.lookedUp, (std::vector<std::string>{"Contacts:" + c.contacts, "Users:" + c.users}));
+    ASSERT_EQ(linking.LastSearch().sweeps.size(), 2u);
+    EXPECT_EQ(linking.LastSearch().sweeps[0].filter, c.contacts);
+    EXPECT_EQ(linking.LastSearch().sweeps[1].filter, c.users);
+  }
 }
 
 // From the open mail's "Link to Quorvel" (the clicked control as the
