@@ -105,11 +105,11 @@ namespace {
 // prepared once on the connection, not parsed again each time as
 // sqlite3_exec does. False when it failed (the caller runs it again
 // through Exec for the error's words).
-bool RunKept(Db& db, std::string_view sql) noexcept {
+bool RunKept(Db& db, const KeptSql& sql) noexcept {
   bool owned = false;
   Query* query = nullptr;
   try {
-    query = db.Acquire(sql, true, owned);
+    query = db.AcquireKept(sql, owned);
   } catch (const AutomationError&) {
     return false;
   } catch (const std::bad_alloc&) {
@@ -119,6 +119,9 @@ bool RunKept(Db& db, std::string_view sql) noexcept {
   db.Release(query, owned);
   return ran;
 }
+
+const KeptSql kBeginRead("BEGIN DEFERRED");
+const KeptSql kCommit("COMMIT");
 
 }  // namespace
 
@@ -313,6 +316,22 @@ Query* Db::Acquire(std::string_view sql, bool cache, bool& owned) {
   return query.release();
 }
 
+Query* Db::AcquireKept(const KeptSql& sql, bool& owned) {
+  const std::size_t n = sql.Number();
+  if (n < kept_.size() && kept_[n] && !kept_[n]->busy) {
+    kept_[n]->busy = true;
+    owned = false;
+    return kept_[n]->query.get();
+  }
+  Query* query = Acquire(sql.Text(), true, owned);
+  if (!owned) {
+    // Slots stay where they are (cache_ is node-based) until the connection goes.
+    if (n >= kept_.size()) kept_.resize(n + 1, nullptr);
+    kept_[n] = &cache_.find(sql.Text())->second;
+  }
+  return query;
+}
+
 void Db::Release(Query* query, bool owned) noexcept {
   if (!query) return;
   if (owned) {
@@ -455,7 +474,7 @@ void Db::EndSharedRead() noexcept {
   if (readScopes_ == 0 && readOpen_) {
     readOpen_ = false;
     // Only reads ran in it: ending it cannot lose anything.
-    if (sqlite3_get_autocommit(db_) == 0 && !RunKept(*this, "COMMIT")) TryExec("COMMIT");
+    if (sqlite3_get_autocommit(db_) == 0 && !RunKept(*this, kCommit)) TryExec("COMMIT");
   }
 }
 
@@ -464,11 +483,11 @@ void Db::BeforeStep(bool readOnly) {
     if (readOnly) return;
     // A write commits on its own, as outside the scope: the shared read ends.
     readOpen_ = false;
-    if (sqlite3_get_autocommit(db_) == 0 && !RunKept(*this, "COMMIT")) Exec("COMMIT");
+    if (sqlite3_get_autocommit(db_) == 0 && !RunKept(*this, kCommit)) Exec("COMMIT");
     return;
   }
   if (readScopes_ == 0 || !readOnly || sqlite3_get_autocommit(db_) == 0) return;
-  if (!RunKept(*this, "BEGIN DEFERRED")) Exec("BEGIN DEFERRED");
+  if (!RunKept(*this, kBeginRead)) Exec("BEGIN DEFERRED");
   readOpen_ = true;
 }
 
