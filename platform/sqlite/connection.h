@@ -23,7 +23,7 @@ enum class ColumnKind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
 enum class Dialect { SQLite, PostgreSQL };
 
 // A fixed statement text that one place runs again and again (an item's
-// read, a key lookup, a shared read's BEGIN and COMMIT): a connection finds
+// read, a key lookup): a connection finds
 // its prepared statement by the text's number, given once a process, instead
 // of hashing and comparing the whole text at every run. Made once, as a
 // static of the place that runs it; the text must outlive it.

@@ -158,6 +158,9 @@ class Db final : public Connection {
   };
   // A statement SQLite refuses gives null instead of raising.
   sqlite3_stmt* TryPrepareRaw(std::string_view sql) const;
+  // Begins and ends the shared read of the open ReadScopes.
+  void OpenSharedRead();
+  void CloseSharedRead() noexcept;
   [[noreturn]] void RaiseFor(int rc, int systemError, std::string_view what, std::string reason) const;
 
   sqlite3* db_ = nullptr;
@@ -176,6 +179,8 @@ class Db final : public Connection {
   // where a text has not run here yet).
   std::vector<Cached*> kept_;
   std::unique_ptr<SqliteQuery> dataVersion_;
+  // The statement whose step holds the shared read open (OpenSharedRead).
+  std::unique_ptr<SqliteQuery> heldRead_;
   // Moves wherever a transaction may begin or end (BEGIN, COMMIT, ROLLBACK
   // and every plain statement, a loaded image): the data version read inside
   // a transaction is kept while the mark it was read at is still current.
