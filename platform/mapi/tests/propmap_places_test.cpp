@@ -45,7 +45,9 @@ void ExpectSame(const PropMap& map, const Model& model, const std::string& when)
     const auto held = model.find(Canonical(tag));
     const PropValue* peeked = map.Peek(tag);
     ASSERT_EQ(peeked != nullptr, held != model.end()) << when << " " << std::hex << tag;
-    if (peeked) EXPECT_EQ(*peeked, held->second) << when;
+    if (peeked) {
+      EXPECT_EQ(*peeked, held->second) << when;
+    }
     const auto stored = model.lower_bound(MakeTag(IdOf(tag), 0));
     const PropTag expected = stored != model.end() && IdOf(stored->first) == IdOf(tag) ? stored->first : 0;
     EXPECT_EQ(map.Find(IdOf(tag)), expected) << when;
@@ -156,7 +158,7 @@ TEST_P(PropMapPlaces, AnswersAsAnOrderedMapAndKeepsValuesInPlace) {
 INSTANTIATE_TEST_SUITE_P(Runs, PropMapPlaces,
                          ::testing::Values(RunCase{"Short", 1, 60}, RunCase{"Long", 7, 2000},
                                            RunCase{"Other", 424242, 2000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RunCase>& run) { return std::string(run.param.name); });
 
 TEST(PropMapPlaces, ATypeThatDoesNotFitRaisesAndLeavesTheMapAsItWas) {
   PropMap map;

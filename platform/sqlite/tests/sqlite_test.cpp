@@ -194,7 +194,9 @@ TEST_F(SqliteTest, AKeptTextAnswersAsItsTextOnEveryConnectionAndInsideItself) {
       plain.Bind(1, std::string_view(name));
       const bool keptRow = kept.Step();
       ASSERT_EQ(keptRow, plain.Step()) << name;
-      if (keptRow) EXPECT_EQ(kept.Int(0), plain.Int(0)) << name;
+      if (keptRow) {
+        EXPECT_EQ(kept.Int(0), plain.Int(0)) << name;
+      }
     }
     // A failed statement between the rounds leaves the kept ones usable.
     EXPECT_THROW(Stmt(db, "INSERT INTO t(name) VALUES('a')").Run(), AutomationError);
