@@ -401,7 +401,9 @@ std::optional<std::vector<ObjectId>> Folder::KeyHolders(PropTag tag, const PropV
   if (canonType != value.Type()) retyped = value.Retyped(canonType);
   const PropValue& probe = retyped ? *retyped : value;
   if (probe.Type() != TypeOf(single) || !Store::IndexKeyIsWhole(probe)) return std::nullopt;
-  sql::Stmt st(store_->Db(), "SELECT obj FROM keys WHERE folder=?1 AND tag=?2 AND key=?3 LIMIT ?4");
+  // Every search of a folder by a key runs it.
+  static const sql::KeptSql kKeyHolders("SELECT obj FROM keys WHERE folder=?1 AND tag=?2 AND key=?3 LIMIT ?4");
+  sql::Stmt st(store_->Db(), kKeyHolders);
   st.Bind(1, std::int64_t{id_}).Bind(2, std::int64_t{single}).Bind(4, static_cast<std::int64_t>(most));
   Store::BindIndexKey(st, 3, probe);
   std::vector<ObjectId> holders;

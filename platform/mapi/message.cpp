@@ -233,6 +233,15 @@ MessagePtr Message::Load(StorePtr store, ObjectId id, bool deleted) {
 
 MessagePtr Message::LoadLive(StorePtr store, ObjectId id) { return Read(std::move(store), id, false); }
 
+namespace {
+
+// Every opening of a message on a file runs it.
+const sql::KeptSql kReadMessageWithProps(
+    "SELECT parent, eid, assoc, state, kind FROM objects WHERE id=?1"
+    " UNION ALL SELECT tag, value, NULL, NULL, NULL FROM props WHERE obj=?1");
+
+}  // namespace
+
 MessagePtr Message::Read(StorePtr store, ObjectId id, bool deleted) {
   MessagePtr m(new Message(store));
   m->id_ = id;
@@ -255,9 +264,8 @@ MessagePtr Message::Read(StorePtr store, ObjectId id, bool deleted) {
     // is there. A server's order of a compound's parts is its own choice:
     // there the two are read apart.
     const bool oneStatement = store->Db().GetDialect() == sql::Dialect::SQLite;
-    sql::Stmt st(store->Db(), oneStatement ? "SELECT parent, eid, assoc, state, kind FROM objects WHERE id=?1"
-                                             " UNION ALL SELECT tag, value, NULL, NULL, NULL FROM props WHERE obj=?1"
-                                           : "SELECT parent, eid, assoc, state, kind FROM objects WHERE id=?");
+    sql::Stmt st = oneStatement ? sql::Stmt(store->Db(), kReadMessageWithProps)
+                                : sql::Stmt(store->Db(), "SELECT parent, eid, assoc, state, kind FROM objects WHERE id=?");
     st.Bind(1, std::int64_t{id});
     if (!st.Step() || st.IsNull(4)) return nullptr;
     const bool live = st.Int(3) == 0;

@@ -361,8 +361,8 @@ std::string DefaultKey(DefaultFolder which) { return "default." + std::to_string
 
 // Whether no other property of the map shares the tag's id (the id's list
 // entries are keyed under one tag whatever the type).
-template <typename Value>
-bool SoleTagOfItsId(const std::map<PropTag, Value>& props, PropTag tag) {
+template <typename Props>
+bool SoleTagOfItsId(const Props& props, PropTag tag) {
   const auto first = props.lower_bound(MakeTag(IdOf(tag), 0));
   const auto end = props.upper_bound(MakeTag(IdOf(tag), 0xFFFF));
   return first != end && first->first == tag && std::next(first) == end;

@@ -5,6 +5,7 @@
 // is one implementation, the PostgreSQL client (platform/pgsql) another, so
 // the store's logic is written once above this interface. Callers use Stmt,
 // Transaction and ReadScope over a Connection, never a backend's handle.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,22 @@ enum class ColumnKind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
 // The SQL a connection understands beyond the subset both share (bound "?"
 // and "?N" parameters, RETURNING, ON CONFLICT ... DO UPDATE, savepoints).
 enum class Dialect { SQLite, PostgreSQL };
+
+// A fixed statement text that one place runs again and again (an item's
+// read, a key lookup): a connection finds
+// its prepared statement by the text's number, given once a process, instead
+// of hashing and comparing the whole text at every run. Made once, as a
+// static of the place that runs it; the text must outlive it.
+class KeptSql {
+ public:
+  explicit KeptSql(std::string_view text);
+  std::string_view Text() const { return text_; }
+  std::size_t Number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  std::size_t number_;
+};
 
 // One prepared statement of a backend, stepped through its rows. Owned by
 // its connection (cached) or by the Stmt that made it.
@@ -59,6 +76,9 @@ class Connection {
   // for that text when it is free (`owned` false), else a new one that is
   // the caller's (`owned` true). Raises when the text is refused.
   virtual Query* Acquire(std::string_view sql, bool cache, bool& owned) = 0;
+  // The same for a kept text, always cached: by its number where the
+  // backend keeps one, else by its text.
+  virtual Query* AcquireKept(const KeptSql& sql, bool& owned) { return Acquire(sql.Text(), true, owned); }
   // A statement the caller owns, or null when the text is refused.
   virtual Query* TryPrepare(std::string_view sql) = 0;
   // Hands back a statement from Acquire: a cached one is reset and freed.

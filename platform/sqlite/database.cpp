@@ -87,6 +87,8 @@ class SqliteQuery final : public Query {
     return code;
   }
 
+  sqlite3_stmt* Handle() const { return st_; }
+
   // The cache slot's flag of a cached statement.
   bool* busy = nullptr;
 
@@ -98,29 +100,6 @@ class SqliteQuery final : public Query {
   Db& db_;
   sqlite3_stmt* st_;
 };
-
-namespace {
-
-// The shared read's BEGIN and COMMIT run for every operation of the store:
-// prepared once on the connection, not parsed again each time as
-// sqlite3_exec does. False when it failed (the caller runs it again
-// through Exec for the error's words).
-bool RunKept(Db& db, std::string_view sql) noexcept {
-  bool owned = false;
-  Query* query = nullptr;
-  try {
-    query = db.Acquire(sql, true, owned);
-  } catch (const AutomationError&) {
-    return false;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  const bool ran = static_cast<SqliteQuery*>(query)->RunPlain() == SQLITE_OK;
-  db.Release(query, owned);
-  return ran;
-}
-
-}  // namespace
 
 void ConfigureLibrary() noexcept {
   static const bool configured = [] {
@@ -185,6 +164,7 @@ void Db::SetBusyTimeout(int milliseconds) {
 Db::~Db() {
   cache_.clear();
   dataVersion_.reset();
+  heldRead_.reset();
   sqlite3_close_v2(db_);
 }
 
@@ -313,6 +293,22 @@ Query* Db::Acquire(std::string_view sql, bool cache, bool& owned) {
   return query.release();
 }
 
+Query* Db::AcquireKept(const KeptSql& sql, bool& owned) {
+  const std::size_t n = sql.Number();
+  if (n < kept_.size() && kept_[n] && !kept_[n]->busy) {
+    kept_[n]->busy = true;
+    owned = false;
+    return kept_[n]->query.get();
+  }
+  Query* query = Acquire(sql.Text(), true, owned);
+  if (!owned) {
+    // Slots stay where they are (cache_ is node-based) until the connection goes.
+    if (n >= kept_.size()) kept_.resize(n + 1, nullptr);
+    kept_[n] = &cache_.find(sql.Text())->second;
+  }
+  return query;
+}
+
 void Db::Release(Query* query, bool owned) noexcept {
   if (!query) return;
   if (owned) {
@@ -331,8 +327,13 @@ std::int64_t Db::DataVersion() {
   // sees one snapshot, a write holds the lock) and its own commits do not
   // move the number: the first answer of the transaction stands until it
   // ends. The stores' kept answers ask it at every lookup.
-  const bool inTransaction = sqlite3_get_autocommit(db_) == 0;
+  const bool inTransaction = readOpen_ || sqlite3_get_autocommit(db_) == 0;
   if (inTransaction && versionMark_ == transactionMark_) return version_;
+  if (!inTransaction && readScopes_ > 0) {
+    // The shared read's beginning reads the number.
+    OpenSharedRead();
+    if (readOpen_) return version_;
+  }
   if (!dataVersion_) {
     sqlite3_stmt* st = TryPrepareRaw("PRAGMA data_version");
     if (!st) Raise("The data version cannot be read");
@@ -342,7 +343,7 @@ std::int64_t Db::DataVersion() {
   const std::int64_t version = row ? dataVersion_->Int(0) : 0;
   dataVersion_->Reset();
   // Stepping it may have begun the shared read (and moved the mark).
-  if (sqlite3_get_autocommit(db_) == 0) {
+  if (readOpen_ || sqlite3_get_autocommit(db_) == 0) {
     version_ = version;
     versionMark_ = transactionMark_;
   } else {
@@ -452,24 +453,49 @@ void Db::BeginSharedRead() { ++readScopes_; }
 
 void Db::EndSharedRead() noexcept {
   if (readScopes_ > 0) --readScopes_;
-  if (readScopes_ == 0 && readOpen_) {
-    readOpen_ = false;
-    // Only reads ran in it: ending it cannot lose anything.
-    if (sqlite3_get_autocommit(db_) == 0 && !RunKept(*this, "COMMIT")) TryExec("COMMIT");
-  }
+  if (readScopes_ == 0 && readOpen_) CloseSharedRead();
 }
 
 void Db::BeforeStep(bool readOnly) {
   if (readOpen_) {
     if (readOnly) return;
     // A write commits on its own, as outside the scope: the shared read ends.
-    readOpen_ = false;
-    if (sqlite3_get_autocommit(db_) == 0 && !RunKept(*this, "COMMIT")) Exec("COMMIT");
+    CloseSharedRead();
     return;
   }
   if (readScopes_ == 0 || !readOnly || sqlite3_get_autocommit(db_) == 0) return;
-  if (!RunKept(*this, "BEGIN DEFERRED")) Exec("BEGIN DEFERRED");
+  OpenSharedRead();
+}
+
+void Db::OpenSharedRead() {
+  // A statement stepped and not yet reset holds the connection's read
+  // transaction: the statements that run while it does read in it, and
+  // its reset ends it. The one held is the data version's, so the shared
+  // read's first state is known without a statement of its own, and no
+  // BEGIN or COMMIT runs. Refused (the file locked past the timeout, a
+  // damaged file), the reads run each on its own and meet the failure
+  // themselves, as without the scope.
+  if (!heldRead_) {
+    sqlite3_stmt* st = TryPrepareRaw("PRAGMA data_version");
+    if (!st) return;
+    heldRead_ = std::make_unique<SqliteQuery>(*this, st);
+  }
+  ++transactionMark_;
+  sqlite3_stmt* st = heldRead_->Handle();
+  if (sqlite3_step(st) != SQLITE_ROW) {
+    sqlite3_reset(st);
+    return;
+  }
+  version_ = sqlite3_column_int64(st, 0);
+  versionMark_ = transactionMark_;
   readOpen_ = true;
+}
+
+void Db::CloseSharedRead() noexcept {
+  readOpen_ = false;
+  ++transactionMark_;
+  // Only reads ran in it: ending it cannot lose anything.
+  sqlite3_reset(heldRead_->Handle());
 }
 
 }  // namespace qv::sql

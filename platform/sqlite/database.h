@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sqlite/connection.h"
 
@@ -133,6 +134,7 @@ class Db final : public Connection {
   void Notify(std::string_view) override {}
 
   Query* Acquire(std::string_view sql, bool cache, bool& owned) override;
+  Query* AcquireKept(const KeptSql& sql, bool& owned) override;
   Query* TryPrepare(std::string_view sql) override;
   void Release(Query* query, bool owned) noexcept override;
 
@@ -156,6 +158,9 @@ class Db final : public Connection {
   };
   // A statement SQLite refuses gives null instead of raising.
   sqlite3_stmt* TryPrepareRaw(std::string_view sql) const;
+  // Begins and ends the shared read of the open ReadScopes.
+  void OpenSharedRead();
+  void CloseSharedRead() noexcept;
   [[noreturn]] void RaiseFor(int rc, int systemError, std::string_view what, std::string reason) const;
 
   sqlite3* db_ = nullptr;
@@ -170,7 +175,12 @@ class Db final : public Connection {
   Failure failure_;
   // Node-based, so a slot's address stays put while statements hold it.
   std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache_;
+  // The slots of cache_ that kept texts use, by the texts' numbers (null
+  // where a text has not run here yet).
+  std::vector<Cached*> kept_;
   std::unique_ptr<SqliteQuery> dataVersion_;
+  // The statement whose step holds the shared read open (OpenSharedRead).
+  std::unique_ptr<SqliteQuery> heldRead_;
   // Moves wherever a transaction may begin or end (BEGIN, COMMIT, ROLLBACK
   // and every plain statement, a loaded image): the data version read inside
   // a transaction is kept while the mark it was read at is still current.

@@ -6,6 +6,8 @@ Stmt::Stmt(Connection& db, std::string_view sql, Reuse reuse) : db_(&db) {
   q_ = db.Acquire(sql, reuse == Reuse::Cached, owned_);
 }
 
+Stmt::Stmt(Connection& db, const KeptSql& sql) : db_(&db) { q_ = db.AcquireKept(sql, owned_); }
+
 std::optional<Stmt> Stmt::TryPrepare(Connection& db, std::string_view sql) {
   Query* q = db.TryPrepare(sql);
   if (!q) return std::nullopt;

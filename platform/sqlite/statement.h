@@ -22,6 +22,8 @@ class Stmt {
   enum class Reuse { Cached, Once };
   // Raises when the database refuses the text.
   Stmt(Connection& db, std::string_view sql, Reuse reuse = Reuse::Cached);
+  // A kept text's statement (connection.h): found by the text's number.
+  Stmt(Connection& db, const KeptSql& sql);
   // The statement, or nothing when the database refuses the text (to try a
   // form that not every table supports).
   static std::optional<Stmt> TryPrepare(Connection& db, std::string_view sql);

@@ -2,6 +2,8 @@
 // the client refuses with its errors.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/outlook/errors.h"
 #include "platform/outlook/filter.h"
 

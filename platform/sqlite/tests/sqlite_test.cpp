@@ -164,6 +164,48 @@ TEST_F(SqliteTest, TheSameTextUsedInsideItselfGetsAStatementOfItsOwn) {
   EXPECT_EQ(pairs, (std::vector<std::string>{"aa", "ab", "ba", "bb"}));
 }
 
+// A kept text's statement answers as one made from its text: on each
+// connection its own, one of its own again while it is busy (used inside
+// itself), and after statements of other texts and errors.
+TEST_F(SqliteTest, AKeptTextAnswersAsItsTextOnEveryConnectionAndInsideItself) {
+  static const KeptSql kNames("SELECT name FROM t ORDER BY id");
+  static const KeptSql kByName("SELECT id FROM t WHERE name=?1");
+  Insert("a");
+  Insert("b");
+  Db other(":memory:", Db::Mode::Create, kFailure);
+  other.Exec("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, value)");
+  Stmt(other, "INSERT INTO t(name) VALUES('z')").Run();
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::string> pairs;
+    Stmt outer(db, kNames);
+    while (outer.Step()) {
+      Stmt inner(db, kNames);
+      while (inner.Step()) pairs.push_back(outer.Text(0) + inner.Text(0));
+    }
+    EXPECT_EQ(pairs, (std::vector<std::string>{"aa", "ab", "ba", "bb"})) << "round " << round;
+    std::vector<std::string> others;
+    Stmt onOther(other, kNames);
+    while (onOther.Step()) others.push_back(onOther.Text(0));
+    EXPECT_EQ(others, std::vector<std::string>{"z"}) << "round " << round;
+    for (const char* name : {"a", "b", "c"}) {
+      Stmt kept(db, kByName);
+      Stmt plain(db, "SELECT id FROM t WHERE name=?1");
+      kept.Bind(1, std::string_view(name));
+      plain.Bind(1, std::string_view(name));
+      const bool keptRow = kept.Step();
+      ASSERT_EQ(keptRow, plain.Step()) << name;
+      if (keptRow) {
+        EXPECT_EQ(kept.Int(0), plain.Int(0)) << name;
+      }
+    }
+    // A failed statement between the rounds leaves the kept ones usable.
+    EXPECT_THROW(Stmt(db, "INSERT INTO t(name) VALUES('a')").Run(), AutomationError);
+    Insert("c" + std::to_string(round));
+    db.Exec("DELETE FROM t WHERE name LIKE 'c%'");
+  }
+  EXPECT_NE(kNames.Number(), kByName.Number());
+}
+
 TEST_F(SqliteTest, AStatementMovedAwayIsReleasedOnce) {
   std::optional<Stmt> held;
   {
@@ -584,6 +626,36 @@ TEST_F(ReadScopeTest, ReadsInAScopeSeeOneStateOfTheFileAndTheNextScopeSeesLaterC
   // Without a scope each statement reads the latest commit.
   Add(writer, "c");
   EXPECT_EQ(Count(reader), 3);
+}
+
+// A kept text's statement reads what the file holds now: commits of the
+// other connection and of its own between its runs, in and out of a scope.
+TEST_F(ReadScopeTest, AKeptTextReadsTheLatestCommitsOfEitherConnection) {
+  static const KeptSql kCount("SELECT COUNT(*) FROM t");
+  const auto count = [](Db& d) {
+    Stmt st(d, kCount);
+    st.Step();
+    return st.Int(0);
+  };
+  std::int64_t expected = 1;
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(count(reader), expected);
+    Add(writer, "w" + std::to_string(round));
+    ++expected;
+    EXPECT_EQ(count(reader), expected) << "round " << round;
+    {
+      ReadScope scope(reader);
+      EXPECT_EQ(count(reader), expected);
+      Add(writer, "in scope " + std::to_string(round));
+      EXPECT_EQ(count(reader), expected) << "the scope's one state";
+    }
+    ++expected;
+    EXPECT_EQ(count(reader), expected) << "round " << round;
+    Add(reader, "r" + std::to_string(round));
+    ++expected;
+    EXPECT_EQ(count(writer), expected) << "round " << round;
+    EXPECT_EQ(count(reader), expected) << "round " << round;
+  }
 }
 
 TEST_F(ReadScopeTest, AWriteInAScopeCommitsAtOnceAndLaterReadsSeeNewCommits) {
