@@ -236,6 +236,11 @@ ItemPtr Items::Item(const Variant& indexOrSubject) const {
 
 ItemPtr Items::Add(const Variant& typeArg) {
   Session& s = S();
+  // The folder's class, its form and the form's fields are read in one
+  // read transaction: each read outside one takes and drops the log's
+  // read lock with system calls of its own, a dozen times for a contact.
+  const mapi::StorePtr store = folder_->GetStore();
+  sql::ReadScope reads(store->Db());
   Variant type = typeArg.Value();
   std::string cls;
   if (type.IsEmpty() || type.IsMissing()) {
