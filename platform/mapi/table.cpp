@@ -155,8 +155,8 @@ std::optional<Positioned> IndexCandidates(const Folder& folder, const Restrictio
 
 // The restriction tested on a message read whole. The comparisons of a
 // search (a score of equalities under one Or) test the stored values
-// where they lie, as SoleMatch does, instead of a copy of each made for
-// each term; anything else is tested as Evaluate tests it.
+// where they lie (SoleMatch's lone key too), instead of a copy of each
+// made for each term; anything else is tested as Evaluate tests it.
 bool HoldsFor(const Restriction& r, const Message& m) {
   switch (r.kind) {
     case Restriction::Kind::Or:
@@ -346,12 +346,7 @@ std::optional<MessagePtr> Table::SoleMatch(const FolderPtr& folder, const Restri
   MessagePtr message = Message::LoadLive(folder->GetStore(), holders->front());
   if (!message || message->IsAssociated() != associated) return MessagePtr();
   // The key's property is mostly stored as asked: tested where it is.
-  const Message& holder = *message;
-  const PropValue* stored = holder.Peek(r.tag);
-  if (stored ? EvaluateProperty(r, *stored) : Evaluate(r, [&holder](PropTag tag) { return holder.Get(tag); })) {
-    return message;
-  }
-  return MessagePtr();
+  return HoldsFor(r, *message) ? message : MessagePtr();
 }
 
 void Table::Materialize() {
