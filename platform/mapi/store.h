@@ -387,6 +387,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // The bytes of a text or binary value an index key keeps; a longer value
   // is keyed by its first bytes.
   static constexpr std::size_t kIndexKeyLength = 120;
+  // A file store's log is copied back into its file once it holds this many
+  // pages (store_file.cpp, UseDurableCommits).
+  static constexpr int kLogPagesBeforeCopy = 4000;
   static PropTag ListEntryTag(PropTag tag);
   // The keys of a text's list entries (none when it holds no ";"), added to
   // `entries` once each; `seen` holds those already added, so a long list

@@ -272,6 +272,14 @@ void Store::UseDurableCommits() {
   // checkpoints and lose the last saves).
   db_->Exec("PRAGMA journal_mode=WAL");
   db_->Exec("PRAGMA synchronous=FULL");
+  // Saves' pages wait in the log until it holds this many, then are copied
+  // back into the file together, and the file synced (a checkpoint). At
+  // SQLite's thousand a new contact (some 85 log pages, most of them index
+  // pages its neighbours wrote too) paid a sync of the file every dozen
+  // saves and the copy of pages written over again and again; a bigger log
+  // is copied back a quarter as often and each page once. It stays bounded
+  // (some 16 MiB), and the log is removed when the store closes.
+  db_->Exec("PRAGMA wal_autocheckpoint=" + std::to_string(kLogPagesBeforeCopy));
   // Pages are read through a memory mapping of the file rather than a
   // system call a page; writes still go through the log. SQLite caps the
   // size at what its build allows (nothing where it has no mapping).

@@ -3,6 +3,7 @@
 // leaves a store that opens with every save it acknowledged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -184,6 +185,36 @@ TEST(DurableStore, AWriterKilledAtAnyMomentLosesNoAcknowledgedSave) {
 // The pages a unit of work's saves keep in its statement journal are freed
 // at its commit: the heap keeps them for the next unit rather than handing
 // them back to the system at every commit.
+// Saves wait in the log and are copied back into the file in batches: the
+// log holds more than SQLite's thousand pages before a copy (so the file is
+// synced less often), yet never much more than its bound, and what was
+// copied is in the file itself.
+TEST(DurableStore, TheLogIsCopiedBackIntoTheFileOnceItHoldsItsBound) {
+  TempDir dir;
+  const std::string path = dir.File("logged.qvstore");
+  StorePtr s = Store::Create(path, StoreKind::PersonalFile);
+  FolderPtr inbox = s->GetDefaultFolder(DefaultFolder::Inbox);
+  // Some 64 pages a save; three times the bound in all.
+  const std::string body(std::size_t{256} << 10, 'b');
+  constexpr std::uintmax_t kFrame = 4096 + 24;
+  const int saves = 3 * Store::kLogPagesBeforeCopy / 64;
+  std::uintmax_t largestLog = 0;
+  for (int i = 0; i < saves; ++i) {
+    MessagePtr m = AddMessage(*inbox, "logged " + std::to_string(i));
+    m->Set(tags::PR_BODY, PropValue::String(body + std::to_string(i)));
+    m->SaveChanges();
+    largestLog = std::max(largestLog, std::filesystem::file_size(path + "-wal"));
+  }
+  EXPECT_GT(largestLog, 2000 * kFrame);
+  // The bound, and the one save that crosses it.
+  EXPECT_LE(largestLog, (Store::kLogPagesBeforeCopy + 200) * kFrame);
+  const std::uintmax_t written = static_cast<std::uintmax_t>(saves) * body.size();
+  EXPECT_GE(std::filesystem::file_size(path), written - largestLog);
+  s.reset();
+  StorePtr again = Store::Open(path);
+  EXPECT_EQ(again->GetDefaultFolder(DefaultFolder::Inbox)->Messages().size(), static_cast<std::size_t>(saves));
+}
+
 TEST(DurableStore, AnOpenedStoreFileLeavesFreedMemoryWithTheHeap) {
   if (!qv::testing::HeapReadable()) GTEST_SKIP() << "the sanitizer's heap cannot be read";
   TempDir dir;
