@@ -21,6 +21,7 @@
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/mapi/unit_of_work.h"
 #include "platform/sqlite/database.h"
+#include "platform/sqlite/statement.h"
 
 namespace qv::mapi {
 namespace {
@@ -101,6 +102,44 @@ TEST(UnitOfWork, AnInnerUnitJoinsAndAFailedOneIsUndoneAlone) {
     outer.Commit();
   }
   EXPECT_EQ(UnitSubjects(inbox), std::set<std::string>{"inner"});
+}
+
+// A full disk met half-way through a save inside a unit undoes that save
+// alone: the unit keeps what it wrote before, goes on, and lands whole.
+TEST(UnitOfWork, ASaveThatMeetsAFullDiskInsideAUnitIsUndoneAlone) {
+  TempDir dir;
+  StorePtr s = Store::Create(dir.File("full.qvstore"), StoreKind::PersonalFile);
+  FolderPtr inbox = s->GetDefaultFolder(DefaultFolder::Inbox);
+  const auto pages = [&] {
+    sql::Stmt st(s->Db(), "PRAGMA page_count");
+    st.Step();
+    return st.Int(0);
+  };
+  {
+    UnitOfWork unit(s);
+    AddMessage(*inbox, "before");
+    // Room for a page or two more: the many properties below need dozens.
+    s->Db().Exec("PRAGMA max_page_count=" + std::to_string(pages() + 2));
+    AutomationError caught(0);
+    EXPECT_FALSE(Try(
+        [&] {
+          MessagePtr big = inbox->CreateMessage();
+          big->Set(tags::PR_SUBJECT, PropValue::String("too big"));
+          for (std::uint16_t i = 0; i < 400; ++i) {
+            big->Set(MakeTag(static_cast<std::uint16_t>(0x6100 + i), PT_STRING8),
+                     PropValue::String(std::string(100, static_cast<char>('a' + i % 26)) + std::to_string(i)));
+          }
+          big->SaveChanges();
+        },
+        &caught));
+    s->Db().Exec("PRAGMA max_page_count=1073741823");
+    AddMessage(*inbox, "after");
+    unit.Commit();
+  }
+  EXPECT_EQ(UnitSubjects(inbox), (std::set<std::string>{"before", "after"}));
+  s.reset();
+  StorePtr again = Store::Open(dir.File("full.qvstore"));
+  EXPECT_EQ(UnitSubjects(again->GetDefaultFolder(DefaultFolder::Inbox)), (std::set<std::string>{"before", "after"}));
 }
 
 TEST(UnitOfWork, AFailureInsideUndoesEverySaveOfTheUnit) {
