@@ -428,6 +428,7 @@ std::size_t Store::OpenUnit() {
 
 void Store::CloseUnit(std::size_t mark, bool kept) {
   if (units_ > 0) --units_;
+  if (kept && units_ == 0 && !db_->InTransaction()) committedUnitSerial_ = unitSerial_;
   if (!kept || units_ == 0) ++unitSerial_;
   if (kept) {
     // Held for the level outside, which may still be undone; once the
@@ -822,8 +823,8 @@ bool Store::AdmitsMessage(ObjectId id, const ContentsStamp& before) {
   return keptMessages_.SeenBefore(id);
 }
 
-void Store::MembersChanged(ObjectId folder) {
-  ContentsChanged(folder);
+void Store::MembersChanged(ObjectId folder, Touching touching) {
+  ContentsChanged(folder, touching);
   if (folder == 0) {
     contentIds_.clear();
     return;
@@ -832,7 +833,7 @@ void Store::MembersChanged(ObjectId folder) {
   contentIds_.erase({folder, true});
 }
 
-void Store::ContentsChanged(ObjectId folder) {
+void Store::ContentsChanged(ObjectId folder, Touching touching) {
   if (folder == 0) {
     ++allFoldersChanges_;
     firstTags_.clear();
@@ -840,6 +841,7 @@ void Store::ContentsChanged(ObjectId folder) {
     return;
   }
   ++folderChanges_[folder];
+  if (touching == Touching::Any) ++hiddenChanges_[folder];
   for (auto it = firstTags_.lower_bound({folder, 0, false});
        it != firstTags_.end() && std::get<0>(it->first) == folder;) {
     it = firstTags_.erase(it);
@@ -861,6 +863,12 @@ Store::ContentsStamp Store::FolderStamp(ObjectId folder) {
   // Both counts only grow: their sum changes when either does.
   const auto it = folderChanges_.find(folder);
   const std::uint64_t own = it == folderChanges_.end() ? 0 : it->second;
+  return ContentsStamp{allFoldersChanges_ + own, db_->DataVersion()};
+}
+
+Store::ContentsStamp Store::HiddenStamp(ObjectId folder) {
+  const auto it = hiddenChanges_.find(folder);
+  const std::uint64_t own = it == hiddenChanges_.end() ? 0 : it->second;
   return ContentsStamp{allFoldersChanges_ + own, db_->DataVersion()};
 }
 
@@ -1250,7 +1258,8 @@ bool Store::Keyed(PropTag tag) {
   return KeyedAmong(tag, IsNamedId(IdOf(tag)) ? ClientLinkIdsHere() : ClientLinkIds{});
 }
 
-void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also, Rows rows) {
+void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also, Rows rows,
+                       Touching touching) {
   Touched();
   folderProps_.erase(obj);
   // A save changes a few of a message's properties: only the rows and index
@@ -1471,7 +1480,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       ins.Bind(first + 2, std::string_view(entryTexts[row.entry]));
     }
   }, {}, whole ? kRowsPerStatementMost : 1);
-  ContentsChanged(indexFolder);
+  ContentsChanged(indexFolder, touching);
 }
 
 void Store::DeleteObjectTree(ObjectId obj) {
