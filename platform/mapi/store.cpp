@@ -1281,18 +1281,22 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
   }
   std::vector<PropTag> gone;   // rows removed or changed
   std::vector<PropTag> added;  // rows new or changed
+  // The ids whose keys are made again; an object with no rows before has
+  // all its keys made, and needs none of them noted.
   std::set<std::uint16_t> changedIds;
+  const bool noteIds = !before.empty();
   for (const auto& [tag, value] : before) {
     auto now = after.find(tag);
     if (now != after.end() && *now->second == value) continue;
     gone.push_back(tag);
     changedIds.insert(IdOf(tag));
   }
+  added.reserve(after.size());
   for (const auto& [tag, value] : after) {
     auto was = before.find(tag);
     if (was != before.end() && was->second == *value) continue;
     added.push_back(tag);
-    changedIds.insert(IdOf(tag));
+    if (noteIds) changedIds.insert(IdOf(tag));
   }
   if (!gone.empty() && gone.size() == before.size()) {
     DeleteValuesApart(obj);
