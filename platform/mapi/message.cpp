@@ -814,8 +814,11 @@ void Message::SaveChanges(bool force, FailedSave failed) {
   }
   Bytes changeKey = store_->ChangeKeyOf(numbers[0]);
   staged.Set(tags::PR_CHANGE_KEY, PropValue::Binary(changeKey));
+  // A normal message's save leaves what was read from the folder's hidden
+  // ones (its field definitions) as it was.
+  const Store::Touching touching = associated_ ? Store::Touching::Any : Store::Touching::NormalOnly;
   if (id == 0) {
-    store_->MembersChanged(folder_);
+    store_->MembersChanged(folder_, touching);
     Store::NewMessageRow row = store_->InsertMessageRow(folder_, associated_, numbers[1]);
     id = row.id;
     entryId = std::move(row.entryId);
@@ -829,7 +832,7 @@ void Message::SaveChanges(bool force, FailedSave failed) {
   }
   store_->NoteOwnWrite(id);
   store_->Fault("message.props");
-  store_->WriteProps(id, staged, folder_, nullptr, id_ == 0 ? Store::Rows::None : Store::Rows::Stored);
+  store_->WriteProps(id, staged, folder_, nullptr, id_ == 0 ? Store::Rows::None : Store::Rows::Stored, touching);
   ChildRowsWritten children;
   // A stored message whose children are as it read or last saved them has
   // none to read back or write: its recipient rows stay as they are, and

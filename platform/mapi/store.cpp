@@ -303,14 +303,36 @@ void RunCounted(sql::Connection& db, const CountedTexts& texts, int ownParameter
   }
 }
 
+// Inserts of many rows, in either dialect. In SQLite a statement that
+// writes many rows and may stop half-way on a broken constraint keeps a
+// journal of its own so that it can be undone alone: each page it touched
+// that the transaction had touched before was copied there (about 40 pages
+// for a new contact and its history item) and the copies freed at its end.
+// These inserts break no constraint (the columns that must not be null are
+// bound to numbers, a props row already there is written over) and a save
+// that fails is undone whole, which "OR ROLLBACK" tells SQLite: it then
+// keeps no such journal. A server needs no such clause.
+struct InsertTexts {
+  CountedTexts lite;
+  CountedTexts server;
+  const CountedTexts& For(const sql::Connection& db) const {
+    return db.GetDialect() == sql::Dialect::SQLite ? lite : server;
+  }
+};
+
+InsertTexts MakeInsertTexts(std::string_view into, std::string_view one, std::string_view tail) {
+  const std::string head = std::string(into) + " VALUES";
+  return InsertTexts{MakeCountedTexts("INSERT OR ROLLBACK INTO " + head, one, ",", tail),
+                     MakeCountedTexts("INSERT INTO " + head, one, ",", tail)};
+}
+
 // New rows and rows whose value changed alike: a changed row is written
 // over in its place, instead of being deleted by a statement of its own and
 // inserted again.
-const CountedTexts& PropsUpsertTexts() {
-  static const CountedTexts texts =
-      MakeCountedTexts("INSERT INTO props(obj, tag, value) VALUES", "(?,?,?)", ",",
-                       " ON CONFLICT(obj, tag) DO UPDATE SET value = excluded.value");
-  return texts;
+const CountedTexts& PropsUpsertTexts(const sql::Connection& db) {
+  static const InsertTexts texts = MakeInsertTexts("props(obj, tag, value)", "(?,?,?)",
+                                                   " ON CONFLICT(obj, tag) DO UPDATE SET value = excluded.value");
+  return texts.For(db);
 }
 
 // An object's keys of several tags: the look through the object's keys
@@ -322,10 +344,9 @@ const CountedTexts& KeysOfTagsDeleteTexts() {
 }
 
 // The index keys a save makes, in the order made.
-const CountedTexts& KeysInsertTexts() {
-  static const CountedTexts texts =
-      MakeCountedTexts("INSERT INTO keys(folder, tag, key, obj) VALUES", "(?,?,?,?)", ",", "");
-  return texts;
+const CountedTexts& KeysInsertTexts(const sql::Connection& db) {
+  static const InsertTexts texts = MakeInsertTexts("keys(folder, tag, key, obj)", "(?,?,?,?)", "");
+  return texts.For(db);
 }
 
 Bytes RandomBytes(std::size_t n) {
@@ -407,6 +428,7 @@ std::size_t Store::OpenUnit() {
 
 void Store::CloseUnit(std::size_t mark, bool kept) {
   if (units_ > 0) --units_;
+  if (kept && units_ == 0 && !db_->InTransaction()) committedUnitSerial_ = unitSerial_;
   if (!kept || units_ == 0) ++unitSerial_;
   if (kept) {
     // Held for the level outside, which may still be undone; once the
@@ -801,8 +823,8 @@ bool Store::AdmitsMessage(ObjectId id, const ContentsStamp& before) {
   return keptMessages_.SeenBefore(id);
 }
 
-void Store::MembersChanged(ObjectId folder) {
-  ContentsChanged(folder);
+void Store::MembersChanged(ObjectId folder, Touching touching) {
+  ContentsChanged(folder, touching);
   if (folder == 0) {
     contentIds_.clear();
     return;
@@ -811,7 +833,7 @@ void Store::MembersChanged(ObjectId folder) {
   contentIds_.erase({folder, true});
 }
 
-void Store::ContentsChanged(ObjectId folder) {
+void Store::ContentsChanged(ObjectId folder, Touching touching) {
   if (folder == 0) {
     ++allFoldersChanges_;
     firstTags_.clear();
@@ -819,6 +841,7 @@ void Store::ContentsChanged(ObjectId folder) {
     return;
   }
   ++folderChanges_[folder];
+  if (touching == Touching::Any) ++hiddenChanges_[folder];
   for (auto it = firstTags_.lower_bound({folder, 0, false});
        it != firstTags_.end() && std::get<0>(it->first) == folder;) {
     it = firstTags_.erase(it);
@@ -840,6 +863,12 @@ Store::ContentsStamp Store::FolderStamp(ObjectId folder) {
   // Both counts only grow: their sum changes when either does.
   const auto it = folderChanges_.find(folder);
   const std::uint64_t own = it == folderChanges_.end() ? 0 : it->second;
+  return ContentsStamp{allFoldersChanges_ + own, db_->DataVersion()};
+}
+
+Store::ContentsStamp Store::HiddenStamp(ObjectId folder) {
+  const auto it = hiddenChanges_.find(folder);
+  const std::uint64_t own = it == hiddenChanges_.end() ? 0 : it->second;
   return ContentsStamp{allFoldersChanges_ + own, db_->DataVersion()};
 }
 
@@ -1229,7 +1258,8 @@ bool Store::Keyed(PropTag tag) {
   return KeyedAmong(tag, IsNamedId(IdOf(tag)) ? ClientLinkIdsHere() : ClientLinkIds{});
 }
 
-void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also, Rows rows) {
+void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also, Rows rows,
+                       Touching touching) {
   Touched();
   folderProps_.erase(obj);
   // A save changes a few of a message's properties: only the rows and index
@@ -1251,18 +1281,22 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
   }
   std::vector<PropTag> gone;   // rows removed or changed
   std::vector<PropTag> added;  // rows new or changed
+  // The ids whose keys are made again; an object with no rows before has
+  // all its keys made, and needs none of them noted.
   std::set<std::uint16_t> changedIds;
+  const bool noteIds = !before.empty();
   for (const auto& [tag, value] : before) {
     auto now = after.find(tag);
     if (now != after.end() && *now->second == value) continue;
     gone.push_back(tag);
     changedIds.insert(IdOf(tag));
   }
+  added.reserve(after.size());
   for (const auto& [tag, value] : after) {
     auto was = before.find(tag);
     if (was != before.end() && was->second == *value) continue;
     added.push_back(tag);
-    changedIds.insert(IdOf(tag));
+    if (noteIds) changedIds.insert(IdOf(tag));
   }
   if (!gone.empty() && gone.size() == before.size()) {
     DeleteValuesApart(obj);
@@ -1305,7 +1339,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
         row.apart = PutApart(obj, value);
       }
     }
-    RunCounted(*db_, PropsUpsertTexts(), 0, 3, addedRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
+    RunCounted(*db_, PropsUpsertTexts(*db_), 0, 3, addedRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
       const AddedRow& row = addedRows[r];
       ins.Bind(first, std::int64_t{obj}).Bind(first + 1, std::int64_t{row.tag});
       if (row.apart) {
@@ -1440,7 +1474,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       entryTexts.push_back(std::move(entry));
     }
   }
-  RunCounted(*db_, KeysInsertTexts(), 0, 4, keyRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
+  RunCounted(*db_, KeysInsertTexts(*db_), 0, 4, keyRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
     const KeyRow& row = keyRows[r];
     ins.Bind(first, std::int64_t{indexFolder}).Bind(first + 1, std::int64_t{row.tag});
     ins.Bind(first + 3, std::int64_t{obj});
@@ -1450,7 +1484,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       ins.Bind(first + 2, std::string_view(entryTexts[row.entry]));
     }
   }, {}, whole ? kRowsPerStatementMost : 1);
-  ContentsChanged(indexFolder);
+  ContentsChanged(indexFolder, touching);
 }
 
 void Store::DeleteObjectTree(ObjectId obj) {

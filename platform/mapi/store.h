@@ -242,6 +242,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // there, so an answer read inside it may be given again (under a stamp
   // that tells the later writes apart).
   std::uint64_t UnitSerial() const { return unitSerial_; }
+  // The UnitSerial an outermost unit had when it last committed to the
+  // file (not into a transaction of a caller's): an answer read inside the
+  // unit at that serial is what the file held then, and stays good outside
+  // it while its stamp stays (0: none yet).
+  std::uint64_t CommittedUnitSerial() const { return committedUnitSerial_; }
 
   // ----- for the classes of the store (Folder, Message, Table) -----
   // The store's database: an SQLite file (or memory) or a PostgreSQL
@@ -308,6 +313,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // another connection, but not after writes to other folders, so that a
   // view of a folder seldom written outlives the saves of items elsewhere.
   ContentsStamp FolderStamp(ObjectId folder);
+  // The same for the folder's hidden messages alone (its field definitions,
+  // forms, views): it does not move when only its normal messages change,
+  // so what is read from them outlives the saves of the folder's items.
+  ContentsStamp HiddenStamp(ObjectId folder);
   Bytes NewChangeKey();
   // The change key of a change number drawn from NextSequence.
   Bytes ChangeKeyOf(std::int64_t number);
@@ -359,8 +368,12 @@ class Store : public std::enable_shared_from_this<Store> {
   // `rows` None: the object's row was made in this transaction and has no
   // property rows nor keys yet, so none are read back or removed.
   enum class Rows { Stored, None };
+  // Which of a folder's messages a change may touch: any of them, or its
+  // normal (not hidden) ones alone.
+  enum class Touching { Any, NormalOnly };
+  // `touching`: which of `indexFolder`'s messages the object is.
   void WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also = nullptr,
-                  Rows rows = Rows::Stored);
+                  Rows rows = Rows::Stored, Touching touching = Touching::Any);
   void DeleteObjectTree(ObjectId obj);
   // Decodes a stored property value of type `t` from a result column; a
   // value kept apart from its row is read on the statement's connection.
@@ -466,10 +479,10 @@ class Store : public std::enable_shared_from_this<Store> {
   static constexpr std::size_t kKeptMessageBytesMost = std::size_t{32} << 20;
   // The properties of messages in `folder` (0: in any folder) changed: what
   // was kept about them goes.
-  void ContentsChanged(ObjectId folder);
+  void ContentsChanged(ObjectId folder, Touching touching = Touching::Any);
   // Messages came into `folder` or left it (0: any folder): what was kept
   // about its contents goes, their list too.
-  void MembersChanged(ObjectId folder);
+  void MembersChanged(ObjectId folder, Touching touching = Touching::Any);
 
  private:
   // Inside a SQLite transaction: `count` numbers of the sequence drawn by
@@ -549,6 +562,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // What FolderStamp counts: the changes told of each folder's contents,
   // and of every folder's at once.
   std::map<ObjectId, std::uint64_t> folderChanges_;
+  // What HiddenStamp counts: those of the changes that may have touched
+  // the folder's hidden messages.
+  std::map<ObjectId, std::uint64_t> hiddenChanges_;
   std::uint64_t allFoldersChanges_ = 0;
   std::int64_t firstTagsVersion_ = 0;
   // The properties of KeptFolderProp by folder, and their data version.
@@ -616,6 +632,7 @@ class Store : public std::enable_shared_from_this<Store> {
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
   std::uint64_t unitSerial_ = 0;
+  std::uint64_t committedUnitSerial_ = 0;
   std::vector<std::function<void()>> undos_;
   bool keepOwnWrites_ = false;
   bool enforceAccess_ = false;

@@ -121,25 +121,34 @@ std::vector<UserFieldDef> ReadDefinitions(const mapi::Folder& folder, mapi::Mess
   return DecodeUserFields(v->Bin());
 }
 
-// The fields of folders' definitions as last read, each with the folder's
-// stamp then: answered again while the stamp is the same, that is until a
-// message of the folder (hidden ones too) is written, moved or deleted
-// through its store object or another connection commits. Every save of an
+// The fields of folders' definitions as last read, each with the stamp of
+// the folder's hidden messages then: answered again while the stamp is the
+// same, that is until a hidden message of the folder is written, moved or
+// deleted through its store object or another connection commits (the
+// saves of its items, a new contact's each time, leave it as it is). Every save of an
 // item with user properties asks for its folder's list, and reading the
 // definitions message each time cost as much as the rest of the save. A
 // list read inside a transaction may hold writes that are then undone: one
 // read inside a unit of work is kept only for the rest of that unit, while
 // no unit is undone (the store's unit serial), so a save that asks twice
-// reads once; one read in any other transaction is not kept. Nor is a
+// reads once, and once that unit has committed with no part of it undone
+// after the read, the list is kept as one read outside any transaction;
+// one read in any other transaction is not kept. Nor is a
 // server store's, whose other sessions' commits are heard a little after
 // they land. A store is told apart by its address while it lives.
 class KeptDefinitions {
  public:
   const std::vector<UserFieldDef>* Find(const mapi::Store& store, mapi::ObjectId folder,
-                                        const mapi::Store::ContentsStamp& stamp) const {
-    for (const Entry& e : entries_) {
+                                        const mapi::Store::ContentsStamp& stamp) {
+    for (Entry& e : entries_) {
       if (e.store != &store || e.folder != folder || !(e.stamp == stamp) || e.alive.expired()) continue;
-      if (e.inUnit && !(store.InUnitOfWork() && store.UnitSerial() == e.unitSerial)) continue;
+      if (e.inUnit && !(store.InUnitOfWork() && store.UnitSerial() == e.unitSerial)) {
+        // Its unit committed with it as read: it is the file's now, as one
+        // read outside any transaction (each new contact's save asks inside
+        // a unit of its own).
+        if (store.CommittedUnitSerial() != e.unitSerial) continue;
+        e.inUnit = false;
+      }
       return &e.fields;
     }
     return nullptr;
@@ -258,7 +267,7 @@ std::vector<UserFieldDef> DecodeUserFields(const mapi::Bytes& value) {
 std::vector<UserFieldDef> FolderUserFields(const mapi::Folder& folder) {
   const mapi::StorePtr& store = folder.GetStore();
   // Taken before the read: a change during it moves the stamp again.
-  const mapi::Store::ContentsStamp stamp = store->FolderStamp(folder.Id());
+  const mapi::Store::ContentsStamp stamp = store->HiddenStamp(folder.Id());
   if (const auto* kept = Kept().Find(*store, folder.Id(), stamp)) return *kept;
   std::vector<UserFieldDef> fields = ReadDefinitions(folder);
   Kept().Keep(store, folder.Id(), stamp, fields);
@@ -267,7 +276,7 @@ std::vector<UserFieldDef> FolderUserFields(const mapi::Folder& folder) {
 
 void AddFolderUserField(mapi::Folder& folder, const UserFieldDef& field) {
   const mapi::StorePtr& store = folder.GetStore();
-  const mapi::Store::ContentsStamp stamp = store->FolderStamp(folder.Id());
+  const mapi::Store::ContentsStamp stamp = store->HiddenStamp(folder.Id());
   // A field the list holds as it is: nothing is written (every save of an
   // item with user properties asks for its fields).
   if (const auto* kept = Kept().Find(*store, folder.Id(), stamp); kept && HoldsAsItIs(*kept, field)) return;

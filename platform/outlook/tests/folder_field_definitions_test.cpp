@@ -177,13 +177,16 @@ TEST(FolderFieldDefinitions, AListReadInsideAUnitIsKeptOnlyForThatUnitAsItStands
     return reads;
   };
   using Reads = std::vector<std::uint64_t>;
+  EXPECT_EQ(askTwice("the first field added"), (Reads{1, 0}));
   {
     mapi::UnitOfWork unit(mine);
-    // The contents of the folder written inside the unit: the kept list is
-    // read again.
+    // An item of the folder saved inside the unit leaves the kept list; a
+    // hidden message written there has it read again.
     auto item = contacts->CreateMessage(false);
     item->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("A contact"));
     item->SaveChanges();
+    EXPECT_EQ(askTwice("an item saved inside the unit"), (Reads{0, 0}));
+    HiddenMessage(*contacts, "IPM.Microsoft.Other", {});
     EXPECT_EQ(askTwice("inside the unit"), (Reads{1, 0}));
     AddFolderUserField(*contacts, {"qvInUnit", 1, 0});
     EXPECT_EQ(askTwice("a field added inside the unit"), (Reads{1, 0}));
@@ -196,7 +199,31 @@ TEST(FolderFieldDefinitions, AListReadInsideAUnitIsKeptOnlyForThatUnitAsItStands
     EXPECT_EQ(FolderUserFields(*contacts).back(), (UserFieldDef{"qvInUnit", 1, 0}));
     unit.Commit();
   }
-  EXPECT_EQ(askTwice("the unit committed"), (Reads{1, 0}));
+  // Read last inside the unit, after its nested unit was undone: the file's
+  // list once the unit has committed.
+  EXPECT_EQ(askTwice("the unit committed"), (Reads{0, 0}));
+  {
+    mapi::UnitOfWork unit(mine);
+    HiddenMessage(*contacts, "IPM.Microsoft.Other", {});
+    EXPECT_EQ(askTwice("read inside a unit"), (Reads{1, 0}));
+    {
+      mapi::UnitOfWork nested(mine);
+      contacts->CreateMessage(false)->SaveChanges();
+    }
+    unit.Commit();
+  }
+  EXPECT_EQ(askTwice("a unit committed with a part undone after the read"), (Reads{1, 0}));
+  {
+    sql::Transaction callers(mine->Db());
+    {
+      mapi::UnitOfWork unit(mine);
+      AddFolderUserField(*contacts, {"qvRolledBack", 1, 0});
+      EXPECT_EQ(askTwice("a unit inside a caller's transaction"), (Reads{1, 0}));
+      unit.Commit();
+    }
+  }
+  EXPECT_EQ(askTwice("that unit committed into the caller's transaction, undone"), (Reads{1, 0}));
+  EXPECT_NE(FolderUserFields(*contacts).back(), (UserFieldDef{"qvRolledBack", 1, 0}));
   AddFolderUserField(*theirContacts, {"qvTheirs", 1, 0});
   {
     mapi::UnitOfWork unit(mine);
@@ -208,6 +235,67 @@ TEST(FolderFieldDefinitions, AListReadInsideAUnitIsKeptOnlyForThatUnitAsItStands
     auto item = contacts->CreateMessage(false);
     item->SaveChanges();
     EXPECT_EQ(askTwice("a transaction that is no unit"), (Reads{1, 1}));
+  }
+}
+
+// The saves of the folder's normal items leave a kept list as it is (each
+// new contact's save asks for it): it is answered without a read, as a
+// fresh read gives it. A change of a hidden message here, and another
+// connection's commit, make the next ask read again.
+TEST(FolderFieldDefinitions, AKeptListOutlivesTheSavesOfTheFoldersItems) {
+  mapi::testing::TempDir dir;
+  const std::string path = dir.File("items.qvstore");
+  mapi::StorePtr mine = mapi::Store::Create(path, mapi::StoreKind::PersonalFile);
+  mapi::FolderPtr contacts = mine->Root()->CreateSubfolder("Item Fields", "IPF.Contact");
+  mapi::StorePtr theirs = mapi::Store::Open(path);
+  mapi::FolderPtr theirContacts = theirs->FolderById(contacts->Id());
+  AddFolderUserField(*contacts, {"qvFirst", 1, 0});
+  mapi::MessagePtr item = mapi::testing::AddMessage(*contacts, "Item", "IPM.Contact");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::uint64_t reads;  // by the ask after it
+  };
+  const std::vector<Case> cases = {
+      {"an item saved new", [&] { mapi::testing::AddMessage(*contacts, "New", "IPM.Contact"); }, 0},
+      {"an item changed",
+       [&] {
+         item->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("Changed"));
+         item->SaveChanges();
+       },
+       0},
+      {"an item saved in its own unit",
+       [&] {
+         mapi::UnitOfWork unit(mine);
+         mapi::testing::AddMessage(*contacts, "In a unit", "IPM.Contact");
+         unit.Commit();
+       },
+       0},
+      {"a hidden message of another class saved here", [&] { HiddenMessage(*contacts, "IPM.Microsoft.Other", {}); }, 1},
+      {"the definitions written here",
+       [&] {
+         mapi::MessagePtr m = FirstOfClass(*contacts, kUserFieldsClass);
+         m->Set(mapi::tags::PR_USERFIELDS, mapi::PropValue::Binary(EncodeUserFields({{"qvMine", 1, 0}})));
+         m->SaveChanges();
+       },
+       1},
+      {"an item saved by another connection",
+       [&] { mapi::testing::AddMessage(*theirContacts, "Theirs", "IPM.Contact"); }, 1},
+      {"the definitions written by another connection",
+       [&] {
+         mapi::MessagePtr m = FirstOfClass(*theirContacts, kUserFieldsClass);
+         m->Set(mapi::tags::PR_USERFIELDS, mapi::PropValue::Binary(EncodeUserFields({{"qvTheirs", 3, 0}})));
+         m->SaveChanges();
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    FolderUserFields(*contacts);
+    c.change();
+    const std::uint64_t before = FolderUserFieldReads();
+    EXPECT_EQ(FolderUserFields(*contacts), DefinitionsReadInOrder(*mapi::Store::Open(path)->FolderById(contacts->Id())))
+        << c.what;
+    EXPECT_EQ(FolderUserFieldReads() - before, c.reads) << c.what;
   }
 }
 
