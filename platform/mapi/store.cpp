@@ -303,36 +303,14 @@ void RunCounted(sql::Connection& db, const CountedTexts& texts, int ownParameter
   }
 }
 
-// Inserts of many rows, in either dialect. In SQLite a statement that
-// writes many rows and may stop half-way on a broken constraint keeps a
-// journal of its own so that it can be undone alone: each page it touched
-// that the transaction had touched before was copied there (about 40 pages
-// for a new contact and its history item) and the copies freed at its end.
-// These inserts break no constraint (the columns that must not be null are
-// bound to numbers, a props row already there is written over) and a save
-// that fails is undone whole, which "OR ROLLBACK" tells SQLite: it then
-// keeps no such journal. A server needs no such clause.
-struct InsertTexts {
-  CountedTexts lite;
-  CountedTexts server;
-  const CountedTexts& For(const sql::Connection& db) const {
-    return db.GetDialect() == sql::Dialect::SQLite ? lite : server;
-  }
-};
-
-InsertTexts MakeInsertTexts(std::string_view into, std::string_view one, std::string_view tail) {
-  const std::string head = std::string(into) + " VALUES";
-  return InsertTexts{MakeCountedTexts("INSERT OR ROLLBACK INTO " + head, one, ",", tail),
-                     MakeCountedTexts("INSERT INTO " + head, one, ",", tail)};
-}
-
 // New rows and rows whose value changed alike: a changed row is written
 // over in its place, instead of being deleted by a statement of its own and
 // inserted again.
-const CountedTexts& PropsUpsertTexts(const sql::Connection& db) {
-  static const InsertTexts texts = MakeInsertTexts("props(obj, tag, value)", "(?,?,?)",
-                                                   " ON CONFLICT(obj, tag) DO UPDATE SET value = excluded.value");
-  return texts.For(db);
+const CountedTexts& PropsUpsertTexts() {
+  static const CountedTexts texts =
+      MakeCountedTexts("INSERT INTO props(obj, tag, value) VALUES", "(?,?,?)", ",",
+                       " ON CONFLICT(obj, tag) DO UPDATE SET value = excluded.value");
+  return texts;
 }
 
 // An object's keys of several tags: the look through the object's keys
@@ -344,9 +322,10 @@ const CountedTexts& KeysOfTagsDeleteTexts() {
 }
 
 // The index keys a save makes, in the order made.
-const CountedTexts& KeysInsertTexts(const sql::Connection& db) {
-  static const InsertTexts texts = MakeInsertTexts("keys(folder, tag, key, obj)", "(?,?,?,?)", "");
-  return texts.For(db);
+const CountedTexts& KeysInsertTexts() {
+  static const CountedTexts texts =
+      MakeCountedTexts("INSERT INTO keys(folder, tag, key, obj) VALUES", "(?,?,?,?)", ",", "");
+  return texts;
 }
 
 Bytes RandomBytes(std::size_t n) {
@@ -1339,7 +1318,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
         row.apart = PutApart(obj, value);
       }
     }
-    RunCounted(*db_, PropsUpsertTexts(*db_), 0, 3, addedRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
+    RunCounted(*db_, PropsUpsertTexts(), 0, 3, addedRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
       const AddedRow& row = addedRows[r];
       ins.Bind(first, std::int64_t{obj}).Bind(first + 1, std::int64_t{row.tag});
       if (row.apart) {
@@ -1474,7 +1453,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       entryTexts.push_back(std::move(entry));
     }
   }
-  RunCounted(*db_, KeysInsertTexts(*db_), 0, 4, keyRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
+  RunCounted(*db_, KeysInsertTexts(), 0, 4, keyRows.size(), [&](sql::Stmt& ins, std::size_t r, int first) {
     const KeyRow& row = keyRows[r];
     ins.Bind(first, std::int64_t{indexFolder}).Bind(first + 1, std::int64_t{row.tag});
     ins.Bind(first + 3, std::int64_t{obj});
