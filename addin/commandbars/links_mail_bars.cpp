@@ -10,6 +10,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/button.h"
+#include "platform/office/controls.h"
 
 namespace qv::modCommandBar {
 
@@ -124,16 +125,18 @@ Variant LinksMailBars::SetupDefaultLinksCommandBar(const Variant& owner, const V
         const std::string caption = LinkFolderCaption(GetMember(folder, "Name").ToString(), alias, accounts);
         const std::string tag =
             linking ? "QV Link to " + sources_.Singular(alias) + ";" + itemId : "Related " + alias;
-        Variant button = CallMember(popupControls, "Add", {Variant::Long(kControlButton)});
+        office::CommandBar* const own = office::OwnBar(popupControls);
+        Variant button = own ? Variant(ObjectPtr(own->Add(kControlButton)))
+                             : CallMember(popupControls, "Add", {Variant::Long(kControlButton)});
         // The client's own button is set in C++, eighteen buttons a window;
         // anything else by name. Either raises at the same step.
-        if (auto* own = ObjectCast<office::CommandBarButton>(button.HoldsObject() ? button.AsObject().get() : nullptr)) {
-          own->SetCaption(caption);
-          own->SetStyle(kBarsCaptionOnly);
-          own->SetTag(tag);
-          own->SetBeginGroup(true);
-          own->SetVisible(true);
-          own->SetEnabled(true);
+        if (auto* made = ObjectCast<office::CommandBarButton>(button.HoldsObject() ? button.AsObject().get() : nullptr)) {
+          made->SetCaption(caption);
+          made->SetStyle(kBarsCaptionOnly);
+          made->SetTag(tag);
+          made->SetBeginGroup(true);
+          made->SetVisible(true);
+          made->SetEnabled(true);
         } else {
           LetMember(button, "Caption", Variant(caption));
           LetMember(button, "Style", Variant::Long(kBarsCaptionOnly));

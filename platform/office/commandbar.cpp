@@ -32,7 +32,7 @@ FindCriteria FindCriteria::FromArgs(const Args& args, bool takesRecursive) {
 bool FindCriteria::Matches(const CommandBarControl& control) const {
   if (type && control.Type() != *type) return false;
   if (id && control.Id() != *id) return false;
-  if (tag && control.Tag() != *tag) return false;
+  if (tag && control.TagView() != *tag) return false;
   if (visibleOnly && !control.Showing(false)) return false;
   return true;
 }
