@@ -11,6 +11,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/office/button.h"
 #include "platform/office/controls.h"
+#include "platform/office/probes.h"
 
 namespace qv::modCommandBar {
 
@@ -42,8 +43,7 @@ Variant BarsItemOf(const Variant& wrapper) {
 
 // A popup of the bar by its Tag, made when the bar has none.
 Variant BarsPopup(const Variant& bar, const std::string& caption, const std::string& tag) {
-  Variant popup = ValueOr([&] { return CallMember(bar, "FindControl", {Variant(), Variant(), Variant(tag)}); },
-                          Variant::Nothing());
+  Variant popup = office::ProbeTag(bar, tag);
   if (popup.HoldsObject()) return popup;
   Try([&] {
     popup = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(kControlPopup)});
