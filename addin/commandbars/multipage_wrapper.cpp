@@ -7,9 +7,13 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/container.h"
+#include "platform/forms/form_page.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
 
 namespace qv::modCommandBar {
 
@@ -262,16 +266,31 @@ std::string MultiPageWrapper::ViewControl() {
   return viewControlName_;
 }
 
-Variant MultiPageWrapper::FormControl(const std::string& name) {
-  const Variant pages = GetMember(GetMember(Item(), "GetInspector"), "ModifiedFormPages");
+Variant MultiPageWrapper::FormPageControls() {
+  const Variant item = Item();
+  // The client's own item, window and pages are read in C++, about ten times
+  // a change of page; anything else, or an item without its window, by name.
+  // Either raises at the same step.
+  if (const outlook::ItemPtr own = outlook::AsItem(item)) {
+    if (const auto window = own->GetInspector()) {
+      return Variant(ObjectPtr(window->ModifiedFormPages()->Item(Variant(FormPage()))->Controls()));
+    }
+  }
+  const Variant pages = GetMember(GetMember(item, "GetInspector"), "ModifiedFormPages");
   const Variant page = CallMember(pages, "Item", {Variant(FormPage())});
-  return CallMember(GetMember(page, "Controls"), "Item", {Variant(name)});
+  return GetMember(page, "Controls");
+}
+
+Variant MultiPageWrapper::FormControl(const std::string& name) {
+  const Variant controls = FormPageControls();
+  if (auto* own = controls.HoldsObject() ? ObjectCast<forms::ControlList>(controls.AsObject().get()) : nullptr) {
+    return Variant(ObjectPtr(own->Item(Variant(name))));
+  }
+  return CallMember(controls, "Item", {Variant(name)});
 }
 
 Variant MultiPageWrapper::FindFormControl(const std::string& name) {
-  const Variant pages = GetMember(GetMember(Item(), "GetInspector"), "ModifiedFormPages");
-  const Variant page = CallMember(pages, "Item", {Variant(FormPage())});
-  return forms::ProbeFormControl(GetMember(page, "Controls"), name);
+  return forms::ProbeFormControl(FormPageControls(), name);
 }
 
 std::optional<TabPageFolderClass> MultiPageWrapper::FolderClass(const std::string& alias1, const std::string& alias2) {
