@@ -11,7 +11,9 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/container.h"
+#include "platform/forms/control.h"
 #include "platform/forms/form_page.h"
+#include "platform/forms/multipage.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
 
@@ -21,7 +23,21 @@ namespace {
 
 constexpr const char* kTabGeneralPage = "General";
 
-std::string TabText(const Variant& object, std::string_view member) { return GetMember(object, member).Text(); }
+// The client's own form controls and tab pages give their texts in C++,
+// some thirty reads a window; anything else, or another member, by name.
+std::string TabText(const Variant& object, std::string_view member) {
+  Object* const held = object.HoldsObject() ? object.AsObject().get() : nullptr;
+  if (const auto* page = ObjectCast<forms::Page>(held)) {
+    if (member == "Tag") return page->Tag();
+    if (member == "Caption") return page->Caption();
+    if (member == "ControlTipText") return page->ControlTipText();
+    if (member == "Name") return page->Name();
+  } else if (const auto* control = ObjectCast<forms::Control>(held)) {
+    if (member == "Tag") return control->Tag();
+    if (member == "Name") return control->Name();
+  }
+  return GetMember(object, member).Text();
+}
 
 // The tab control's page `index` (from 0).
 Variant TabPageAt(const Variant& pages, std::int32_t index) {
