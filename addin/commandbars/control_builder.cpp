@@ -256,7 +256,11 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
     if (control.HoldsObject()) PasteFaceFile(control, r.faceFile);
     if (r.width != 0) Try([&] { own ? own->SetWidth(r.width) : LetMember(control, "Width", Variant::Long(r.width)); });
     WrapControl(owner, controls, control, r.type, r.comboTag);
-    if (r.type != kControlButton) {
+    if (auto* combo = r.type != kControlButton ? ObjectCast<office::CommandBarComboBox>(own) : nullptr) {
+      if (r.dropDownWidth != 0) Try([&] { combo->SetDropDownWidth(r.dropDownWidth); });
+      Try([&] { combo->Clear(); });
+      Try([&] { combo->SetText(std::string()); });
+    } else if (r.type != kControlButton) {
       if (r.dropDownWidth != 0) LetIfAnswered(control, "DropDownWidth", Variant::Long(r.dropDownWidth));
       if (HasMember(control, "Clear")) Try([&] { CallMember(control, "Clear"); });
       LetIfAnswered(control, "Text", Variant(std::string()));
