@@ -11,8 +11,8 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/office/button.h"
 #include "platform/office/combobox.h"
+#include "platform/office/commandbar.h"
 #include "platform/office/control.h"
-#include "platform/office/controls.h"
 #include "platform/office/probes.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/picture_file.h"
@@ -225,7 +225,7 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
           control = CallMember(barControls, "Add", {Variant::Long(r.type), Variant(), Variant(), Variant::Long(1)});
         });
       }
-    } else if (office::CommandBar* bar = office::OwnBar(r.bar)) {
+    } else if (auto* bar = ObjectCast<office::CommandBar>(r.bar.AsObject().get())) {
       Try([&] { control = Variant(ObjectPtr(bar->Add(r.type, 0, {}, r.before, true))); });
     } else {
       Try([&] {

@@ -12,6 +12,7 @@
 #include "platform/office/button.h"
 #include "platform/office/controls.h"
 #include "platform/office/probes.h"
+#include "platform/outlook/folder.h"
 
 namespace qv::modCommandBar {
 
@@ -46,6 +47,17 @@ Variant BarsPopup(const Variant& bar, const std::string& caption, const std::str
   Variant popup = office::ProbeTag(bar, tag);
   if (popup.HoldsObject()) return popup;
   Try([&] {
+    // The client's own bar takes its popup in C++; anything else by name.
+    if (auto* own = bar.HoldsObject() ? ObjectCast<office::CommandBar>(bar.AsObject().get()) : nullptr) {
+      const office::ControlPtr made = own->Add(kControlPopup);
+      popup = Variant(ObjectPtr(made));
+      made->SetCaption(caption);
+      made->SetBeginGroup(true);
+      made->SetTag(tag);
+      made->SetVisible(true);
+      made->SetEnabled(true);
+      return;
+    }
     popup = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(kControlPopup)});
     LetMember(popup, "Caption", Variant(caption));
     LetMember(popup, "BeginGroup", Variant(true));
@@ -122,7 +134,10 @@ Variant LinksMailBars::SetupDefaultLinksCommandBar(const Variant& owner, const V
         const Variant folder = face->Folder();
         if (!folder.HoldsObject()) return;
         const std::string alias = face->FolderAlias();
-        const std::string caption = LinkFolderCaption(GetMember(folder, "Name").ToString(), alias, accounts);
+        // The client's own folder names itself in C++; anything else by name.
+        const auto* ownFolder = ObjectCast<outlook::MAPIFolder>(folder.AsObject().get());
+        const std::string caption = LinkFolderCaption(
+            ownFolder ? ownFolder->Name() : GetMember(folder, "Name").ToString(), alias, accounts);
         const std::string tag =
             linking ? "QV Link to " + sources_.Singular(alias) + ";" + itemId : "Related " + alias;
         office::CommandBar* const own = office::OwnBar(popupControls);
