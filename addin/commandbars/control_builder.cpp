@@ -175,7 +175,7 @@ office::CommandBarControl* OwnBarControl(const Variant& control) {
 
 // Style, which a button and a combo box answer each with its own values
 // (anything else is asked whether it has one), and FaceId, a button's.
-void SetStyle(office::CommandBarControl* own, const Variant& control, std::int32_t style) {
+void SetControlStyle(office::CommandBarControl* own, const Variant& control, std::int32_t style) {
   if (auto* button = ObjectCast<office::CommandBarButton>(own)) {
     Try([&] { button->SetStyle(style); });
   } else if (auto* combo = ObjectCast<office::CommandBarComboBox>(own)) {
@@ -185,7 +185,7 @@ void SetStyle(office::CommandBarControl* own, const Variant& control, std::int32
   }
 }
 
-void SetFaceId(office::CommandBarControl* own, const Variant& control, std::int32_t faceId) {
+void SetControlFaceId(office::CommandBarControl* own, const Variant& control, std::int32_t faceId) {
   if (auto* button = ObjectCast<office::CommandBarButton>(own)) {
     Try([&] { button->SetFaceId(faceId); });
   } else {
@@ -242,7 +242,7 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
       Try([&] { own ? own->SetBeginGroup(r.beginGroup) : LetMember(control, "BeginGroup", Variant(r.beginGroup)); });
       Try([&] { own ? own->SetEnabled(true) : LetMember(control, "Enabled", Variant(true)); });
       Try([&] { own ? own->SetVisible(true) : LetMember(control, "Visible", Variant(true)); });
-      SetStyle(own, control, r.style);
+      SetControlStyle(own, control, r.style);
     }
     Try([&] { own ? own->SetTag(r.tag) : LetMember(control, "Tag", Variant(r.tag)); });
     if (!builtIn) {
@@ -250,7 +250,7 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
         std::string tip = translator_.Translate(r.toolTip);
         own ? own->SetTooltipText(std::move(tip)) : LetMember(control, "TooltipText", Variant(tip));
       });
-      if (r.faceId != 0) SetFaceId(own, control, r.faceId);
+      if (r.faceId != 0) SetControlFaceId(own, control, r.faceId);
       if (!r.faceMessageClass.empty()) SetFace(control, r.faceMessageClass, Variant::Nothing());
     }
     if (control.HoldsObject()) PasteFaceFile(control, r.faceFile);
