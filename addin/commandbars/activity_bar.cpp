@@ -7,6 +7,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/probes.h"
 
 namespace qv::modCommandBar {
 
@@ -41,8 +42,7 @@ Variant ActivityItemOf(const Variant& wrapper) {
 Variant ActivityBar::PickListBox(const Variant& owner, const Variant& controls, const ControlRequest& request,
                                  bool regarding) {
   const std::string tag = regarding ? "QV Regarding" : "QV Category";
-  Variant box = ValueOr([&] { return CallMember(request.bar, "FindControl", {Variant(), Variant(), Variant(tag)}); },
-                        Variant::Nothing());
+  Variant box = office::ProbeTag(request.bar, tag);
   if (!box.HoldsObject()) {
     Try([&] { box = CallMember(GetMember(request.bar, "Controls"), "Add", {Variant::Long(kControlComboBox)}); });
     if (!box.HoldsObject()) return box;

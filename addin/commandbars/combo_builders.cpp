@@ -3,8 +3,10 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/error.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/combobox.h"
 
 namespace qv::modCommandBar {
 
@@ -130,12 +132,15 @@ void ComboBuilders::LoadCommandBarPickList(const Variant& comboIn, const std::st
       if (cache->RecordCount() > 0) cache->MoveFirst();
       while (!cache->Eof() && cache->Value(kCacheListField).ToString() != pickList) cache->MoveNext();
       if (!cache->Eof()) {
-        CallMember(combo, "Clear");
+        // The client's own combo box is filled in C++, some twenty entries a
+        // window; anything else by name. Either raises at the same step.
+        auto* own = ObjectCast<office::CommandBarComboBox>(combo.AsObject().get());
+        own ? own->Clear() : static_cast<void>(CallMember(combo, "Clear"));
         fromCache = true;
         for (; !cache->Eof() && cache->Value(kCacheListField).ToString() == pickList; cache->MoveNext()) {
-          const std::string value = cache->Value(kCacheValueField).ToString();
+          std::string value = cache->Value(kCacheValueField).ToString();
           if (value.empty()) continue;
-          CallMember(combo, "AddItem", {Variant(value)});
+          own ? own->AddItem(std::move(value)) : static_cast<void>(CallMember(combo, "AddItem", {Variant(value)}));
           anyValue = true;
         }
       }

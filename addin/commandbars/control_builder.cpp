@@ -4,10 +4,14 @@
 
 #include "addin/runtime/clip_board.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/button.h"
+#include "platform/office/combobox.h"
+#include "platform/office/commandbar.h"
 #include "platform/office/control.h"
 #include "platform/office/probes.h"
 #include "platform/windows/environment.h"
@@ -141,7 +145,15 @@ Variant ControlBuilder::WrapControl(const Variant& owner, const Variant& control
     }
     wrapper = Variant(ObjectPtr(combo));
   }
-  Try([&] { CallMember(controls, "Add", {wrapper}); });
+  // The builder's own collections take the wrapper in C++, about forty a
+  // window; anything else is asked by name.
+  Try([&] {
+    if (auto* held = controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr) {
+      held->Add(wrapper);
+    } else {
+      CallMember(controls, "Add", {wrapper});
+    }
+  });
   return wrapper;
 }
 
@@ -161,6 +173,26 @@ office::CommandBarControl* OwnBarControl(const Variant& control) {
   return control.HoldsObject() ? ObjectCast<office::CommandBarControl>(control.AsObject().get()) : nullptr;
 }
 
+// Style, which a button and a combo box answer each with its own values
+// (anything else is asked whether it has one), and FaceId, a button's.
+void SetControlStyle(office::CommandBarControl* own, const Variant& control, std::int32_t style) {
+  if (auto* button = ObjectCast<office::CommandBarButton>(own)) {
+    Try([&] { button->SetStyle(style); });
+  } else if (auto* combo = ObjectCast<office::CommandBarComboBox>(own)) {
+    Try([&] { combo->SetStyle(style); });
+  } else {
+    LetIfAnswered(control, "Style", Variant::Long(style));
+  }
+}
+
+void SetControlFaceId(office::CommandBarControl* own, const Variant& control, std::int32_t faceId) {
+  if (auto* button = ObjectCast<office::CommandBarButton>(own)) {
+    Try([&] { button->SetFaceId(faceId); });
+  } else {
+    LetIfAnswered(control, "FaceId", Variant::Long(faceId));
+  }
+}
+
 }  // namespace
 
 Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant& controls,
@@ -178,8 +210,8 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
     }
   }
   if (!keyedDone) {
-    Variant barControls = ValueOr([&] { return GetMember(r.bar, "Controls"); }, Variant::Nothing());
     if (r.tag == kSaveAndCloseTag) {
+      Variant barControls = ValueOr([&] { return GetMember(r.bar, "Controls"); }, Variant::Nothing());
       const std::string caption = faces_.OutlookBarPaneFound() ? std::string("&Save and Close")
                                                                 : translator_.Translate("&Save and Close");
       Variant found = office::ProbeControl(barControls, caption);
@@ -193,9 +225,11 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
           control = CallMember(barControls, "Add", {Variant::Long(r.type), Variant(), Variant(), Variant::Long(1)});
         });
       }
+    } else if (auto* bar = ObjectCast<office::CommandBar>(r.bar.AsObject().get())) {
+      Try([&] { control = Variant(ObjectPtr(bar->Add(r.type, 0, {}, r.before, true))); });
     } else {
       Try([&] {
-        control = CallMember(barControls, "Add",
+        control = CallMember(GetMember(r.bar, "Controls"), "Add",
                              {Variant::Long(r.type), Variant(), Variant(),
                               r.before != 0 ? Variant::Long(r.before) : Variant(), Variant(true)});
       });
@@ -208,7 +242,7 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
       Try([&] { own ? own->SetBeginGroup(r.beginGroup) : LetMember(control, "BeginGroup", Variant(r.beginGroup)); });
       Try([&] { own ? own->SetEnabled(true) : LetMember(control, "Enabled", Variant(true)); });
       Try([&] { own ? own->SetVisible(true) : LetMember(control, "Visible", Variant(true)); });
-      LetIfAnswered(control, "Style", Variant::Long(r.style));
+      SetControlStyle(own, control, r.style);
     }
     Try([&] { own ? own->SetTag(r.tag) : LetMember(control, "Tag", Variant(r.tag)); });
     if (!builtIn) {
@@ -216,20 +250,25 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
         std::string tip = translator_.Translate(r.toolTip);
         own ? own->SetTooltipText(std::move(tip)) : LetMember(control, "TooltipText", Variant(tip));
       });
-      if (r.faceId != 0) LetIfAnswered(control, "FaceId", Variant::Long(r.faceId));
+      if (r.faceId != 0) SetControlFaceId(own, control, r.faceId);
       if (!r.faceMessageClass.empty()) SetFace(control, r.faceMessageClass, Variant::Nothing());
     }
     if (control.HoldsObject()) PasteFaceFile(control, r.faceFile);
     if (r.width != 0) Try([&] { own ? own->SetWidth(r.width) : LetMember(control, "Width", Variant::Long(r.width)); });
     WrapControl(owner, controls, control, r.type, r.comboTag);
-    if (r.type != kControlButton) {
+    if (auto* combo = r.type != kControlButton ? ObjectCast<office::CommandBarComboBox>(own) : nullptr) {
+      if (r.dropDownWidth != 0) Try([&] { combo->SetDropDownWidth(r.dropDownWidth); });
+      Try([&] { combo->Clear(); });
+      Try([&] { combo->SetText(std::string()); });
+    } else if (r.type != kControlButton) {
       if (r.dropDownWidth != 0) LetIfAnswered(control, "DropDownWidth", Variant::Long(r.dropDownWidth));
       if (HasMember(control, "Clear")) Try([&] { CallMember(control, "Clear"); });
       LetIfAnswered(control, "Text", Variant(std::string()));
     }
   }
-  Try([&] { LetMember(control, "Visible", Variant(true)); });
-  Try([&] { LetMember(control, "Enabled", Variant(true)); });
+  office::CommandBarControl* const made = OwnBarControl(control);
+  Try([&] { made ? made->SetVisible(true) : LetMember(control, "Visible", Variant(true)); });
+  Try([&] { made ? made->SetEnabled(true) : LetMember(control, "Enabled", Variant(true)); });
   return control;
 }
 

@@ -236,9 +236,7 @@ void ItemCommandBar::Build(const Variant& item) {
   if (aliasRead && alias.empty()) return;
 
   for (int i = 0; i < kPrintSearches; ++i) {
-    Variant old = ValueOr(
-        [&] { return CallMember(commandBar_, "FindControl", {Variant(), Variant(), Variant("QV Print")}); },
-        Variant::Nothing());
+    Variant old = office::ProbeTag(commandBar_, "QV Print");
     if (!old.HoldsObject()) break;
     Try([&] { CallMember(old, "Delete"); });
   }

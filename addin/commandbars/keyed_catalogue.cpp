@@ -8,6 +8,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/probes.h"
 
 namespace qv::modCommandBar {
 
@@ -104,8 +105,7 @@ const CatalogueKind* CatalogueKindOf(const std::string& key) {
 }
 
 Variant CatalogueFind(const Variant& bar, std::string_view tag) {
-  return ValueOr([&] { return CallMember(bar, "FindControl", {Variant(), Variant(), Variant(std::string(tag))}); },
-                 Variant::Nothing());
+  return office::ProbeTag(bar, tag);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/button.h"
+#include "platform/office/controls.h"
+#include "platform/office/probes.h"
+#include "platform/outlook/folder.h"
 
 namespace qv::modCommandBar {
 
@@ -41,10 +44,20 @@ Variant BarsItemOf(const Variant& wrapper) {
 
 // A popup of the bar by its Tag, made when the bar has none.
 Variant BarsPopup(const Variant& bar, const std::string& caption, const std::string& tag) {
-  Variant popup = ValueOr([&] { return CallMember(bar, "FindControl", {Variant(), Variant(), Variant(tag)}); },
-                          Variant::Nothing());
+  Variant popup = office::ProbeTag(bar, tag);
   if (popup.HoldsObject()) return popup;
   Try([&] {
+    // The client's own bar takes its popup in C++; anything else by name.
+    if (auto* own = bar.HoldsObject() ? ObjectCast<office::CommandBar>(bar.AsObject().get()) : nullptr) {
+      const office::ControlPtr made = own->Add(kControlPopup);
+      popup = Variant(ObjectPtr(made));
+      made->SetCaption(caption);
+      made->SetBeginGroup(true);
+      made->SetTag(tag);
+      made->SetVisible(true);
+      made->SetEnabled(true);
+      return;
+    }
     popup = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(kControlPopup)});
     LetMember(popup, "Caption", Variant(caption));
     LetMember(popup, "BeginGroup", Variant(true));
@@ -121,19 +134,24 @@ Variant LinksMailBars::SetupDefaultLinksCommandBar(const Variant& owner, const V
         const Variant folder = face->Folder();
         if (!folder.HoldsObject()) return;
         const std::string alias = face->FolderAlias();
-        const std::string caption = LinkFolderCaption(GetMember(folder, "Name").ToString(), alias, accounts);
+        // The client's own folder names itself in C++; anything else by name.
+        const auto* ownFolder = ObjectCast<outlook::MAPIFolder>(folder.AsObject().get());
+        const std::string caption = LinkFolderCaption(
+            ownFolder ? ownFolder->Name() : GetMember(folder, "Name").ToString(), alias, accounts);
         const std::string tag =
             linking ? "QV Link to " + sources_.Singular(alias) + ";" + itemId : "Related " + alias;
-        Variant button = CallMember(popupControls, "Add", {Variant::Long(kControlButton)});
+        office::CommandBar* const own = office::OwnBar(popupControls);
+        Variant button = own ? Variant(ObjectPtr(own->Add(kControlButton)))
+                             : CallMember(popupControls, "Add", {Variant::Long(kControlButton)});
         // The client's own button is set in C++, eighteen buttons a window;
         // anything else by name. Either raises at the same step.
-        if (auto* own = ObjectCast<office::CommandBarButton>(button.HoldsObject() ? button.AsObject().get() : nullptr)) {
-          own->SetCaption(caption);
-          own->SetStyle(kBarsCaptionOnly);
-          own->SetTag(tag);
-          own->SetBeginGroup(true);
-          own->SetVisible(true);
-          own->SetEnabled(true);
+        if (auto* made = ObjectCast<office::CommandBarButton>(button.HoldsObject() ? button.AsObject().get() : nullptr)) {
+          made->SetCaption(caption);
+          made->SetStyle(kBarsCaptionOnly);
+          made->SetTag(tag);
+          made->SetBeginGroup(true);
+          made->SetVisible(true);
+          made->SetEnabled(true);
         } else {
           LetMember(button, "Caption", Variant(caption));
           LetMember(button, "Style", Variant::Long(kBarsCaptionOnly));

@@ -7,9 +7,15 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/container.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form_page.h"
+#include "platform/forms/multipage.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
 
 namespace qv::modCommandBar {
 
@@ -17,7 +23,21 @@ namespace {
 
 constexpr const char* kTabGeneralPage = "General";
 
-std::string TabText(const Variant& object, std::string_view member) { return GetMember(object, member).Text(); }
+// The client's own form controls and tab pages give their texts in C++,
+// some thirty reads a window; anything else, or another member, by name.
+std::string TabText(const Variant& object, std::string_view member) {
+  Object* const held = object.HoldsObject() ? object.AsObject().get() : nullptr;
+  if (const auto* page = ObjectCast<forms::Page>(held)) {
+    if (member == "Tag") return page->Tag();
+    if (member == "Caption") return page->Caption();
+    if (member == "ControlTipText") return page->ControlTipText();
+    if (member == "Name") return page->Name();
+  } else if (const auto* control = ObjectCast<forms::Control>(held)) {
+    if (member == "Tag") return control->Tag();
+    if (member == "Name") return control->Name();
+  }
+  return GetMember(object, member).Text();
+}
 
 // The tab control's page `index` (from 0).
 Variant TabPageAt(const Variant& pages, std::int32_t index) {
@@ -262,16 +282,31 @@ std::string MultiPageWrapper::ViewControl() {
   return viewControlName_;
 }
 
-Variant MultiPageWrapper::FormControl(const std::string& name) {
-  const Variant pages = GetMember(GetMember(Item(), "GetInspector"), "ModifiedFormPages");
+Variant MultiPageWrapper::FormPageControls() {
+  const Variant item = Item();
+  // The client's own item, window and pages are read in C++, about ten times
+  // a change of page; anything else, or an item without its window, by name.
+  // Either raises at the same step.
+  if (const outlook::ItemPtr own = outlook::AsItem(item)) {
+    if (const auto window = own->GetInspector()) {
+      return Variant(ObjectPtr(window->ModifiedFormPages()->Item(Variant(FormPage()))->Controls()));
+    }
+  }
+  const Variant pages = GetMember(GetMember(item, "GetInspector"), "ModifiedFormPages");
   const Variant page = CallMember(pages, "Item", {Variant(FormPage())});
-  return CallMember(GetMember(page, "Controls"), "Item", {Variant(name)});
+  return GetMember(page, "Controls");
+}
+
+Variant MultiPageWrapper::FormControl(const std::string& name) {
+  const Variant controls = FormPageControls();
+  if (auto* own = controls.HoldsObject() ? ObjectCast<forms::ControlList>(controls.AsObject().get()) : nullptr) {
+    return Variant(ObjectPtr(own->Item(Variant(name))));
+  }
+  return CallMember(controls, "Item", {Variant(name)});
 }
 
 Variant MultiPageWrapper::FindFormControl(const std::string& name) {
-  const Variant pages = GetMember(GetMember(Item(), "GetInspector"), "ModifiedFormPages");
-  const Variant page = CallMember(pages, "Item", {Variant(FormPage())});
-  return forms::ProbeFormControl(GetMember(page, "Controls"), name);
+  return forms::ProbeFormControl(FormPageControls(), name);
 }
 
 std::optional<TabPageFolderClass> MultiPageWrapper::FolderClass(const std::string& alias1, const std::string& alias2) {

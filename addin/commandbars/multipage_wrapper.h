@@ -124,6 +124,8 @@ class MultiPageWrapper : public controls::ControlWrapper {
   void BindPage(const Variant& page, std::int32_t index, const std::string& itemAlias);
   void CheckPage(const Variant& page, std::int32_t index, const std::string& alias, const std::string& itemAlias,
                  std::string& tag);
+  // The Controls of the form page `FormPage` of the item window.
+  Variant FormPageControls();
   // The control of that name on the form page `FormPage` of the item window.
   Variant FormControl(const std::string& name);
   // The same for a control the form may not have: Nothing when the page

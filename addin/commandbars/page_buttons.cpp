@@ -13,6 +13,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/control.h"
+#include "platform/office/probes.h"
 
 namespace qv::modCommandBar {
 
@@ -37,8 +38,7 @@ std::vector<Variant> PageFind(const Variant& commandBar, const std::vector<std::
 }
 
 Variant PageBarFind(const Variant& bar, const std::string& tag) {
-  return ValueOr([&] { return CallMember(bar, "FindControl", {Variant(), Variant(), Variant(tag)}); },
-                 Variant::Nothing());
+  return office::ProbeTag(bar, tag);
 }
 
 void PageLet(const Variant& control, const char* member, const Variant& value) {

@@ -1,13 +1,16 @@
 #include "addin/commandbars/tab_pages.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "addin/commandbars/multipage_wrapper.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/office/probes.h"
 
@@ -17,6 +20,15 @@ namespace {
 
 // The first member of a wrapper holder's Controls of that type name.
 Variant TabPagesWrapperOfType(const Variant& controls, const std::string& typeName) {
+  // The window's own holder is read in place, some twenty-five wrappers a
+  // window; anything else through Count and Item.
+  if (const auto* held = controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(held->Count()); ++i) {
+      const Variant& member = held->At(i);
+      if (member.HoldsObject() && TypeNameOf(member) == typeName) return member;
+    }
+    return Variant::Nothing();
+  }
   const std::int32_t count = GetMember(controls, "Count").ToLong();
   for (std::int32_t i = 1; i <= count; ++i) {
     const Variant member = CallMember(controls, "Item", {Variant::Long(i)});

@@ -9,12 +9,15 @@
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/forms/container.h"
 #include "platform/forms/control.h"
+#include "platform/forms/form_page.h"
 
 namespace qv::controls {
 
@@ -119,19 +122,46 @@ void ControlBinding::MapItemControls(const Variant& item, const Variant& control
   modQVL::TraceScope trace(s_.tracer, "modQuorvel", "MapItemControls");
   Variant pages;
   if (!Try([&] { pages = GetMember(GetMember(item, "GetInspector"), "ModifiedFormPages"); })) return;
-  const std::int32_t pageCount = ValueOr([&] { return GetMember(pages, "Count").ToLong(); }, 0);
+  // The client's own pages and their controls are read in C++, about
+  // twenty-five controls a window; anything else by name. Either raises at
+  // the same step.
+  auto* ownPages = pages.HoldsObject() ? ObjectCast<forms::FormPageList>(pages.AsObject().get()) : nullptr;
+  const std::int32_t pageCount = ValueOr(
+      [&] { return ownPages ? static_cast<std::int32_t>(ownPages->Count()) : GetMember(pages, "Count").ToLong(); }, 0);
   const bool translate = ValueOr([&] { return s_.neighbours.TranslateForms(); }, false);
   const bool newItem = IsNewItem(item);
   for (std::int32_t p = 1; p <= pageCount; ++p) {
     Variant page;
-    if (!Try([&] { page = CallMember(pages, "Item", {Variant::Long(p)}); })) continue;
+    if (!Try([&] {
+          page = ownPages ? Variant(ObjectPtr(ownPages->Item(Variant::Long(p))))
+                          : CallMember(pages, "Item", {Variant::Long(p)});
+        })) {
+      continue;
+    }
     if (translate) TranslatePage(page);
     Variant pageControls;
-    if (!Try([&] { pageControls = GetMember(page, "Controls"); })) continue;
-    const std::int32_t count = ValueOr([&] { return GetMember(pageControls, "Count").ToLong(); }, 0);
+    if (!Try([&] {
+          auto* ownPage = ObjectCast<forms::FormPage>(page.HoldsObject() ? page.AsObject().get() : nullptr);
+          pageControls = ownPage ? Variant(ObjectPtr(ownPage->Controls())) : GetMember(page, "Controls");
+        })) {
+      continue;
+    }
+    auto* ownControls =
+        pageControls.HoldsObject() ? ObjectCast<forms::ControlList>(pageControls.AsObject().get()) : nullptr;
+    const std::int32_t count = ValueOr(
+        [&] {
+          return ownControls ? static_cast<std::int32_t>(ownControls->Count())
+                             : GetMember(pageControls, "Count").ToLong();
+        },
+        0);
     for (std::int32_t c = 0; c < count; ++c) {
       Variant control;
-      if (!Try([&] { control = CallMember(pageControls, "Item", {Variant::Long(c)}); })) continue;
+      if (!Try([&] {
+            control = ownControls ? Variant(ObjectPtr(ownControls->Item(Variant::Long(c))))
+                                  : CallMember(pageControls, "Item", {Variant::Long(c)});
+          })) {
+        continue;
+      }
       if (translate && HasMember(control, "Caption")) {
         Try([&] {
           const std::string caption = GetMember(control, "Caption").ToString();
@@ -184,7 +214,13 @@ void ControlBinding::BindControl(const Variant& control, const Variant& item, co
     Try([&] { wrapper->SetItemID(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ItemID()); });
     Try([&] { wrapper->SetObject(control); });
     Try([&] { wrapper->SetParentItemClass(itemWrapper); });
-    Try([&] { CallMember(controls, "Add", {wrapperObject}); });
+    Try([&] {
+      if (auto* held = controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr) {
+        held->Add(wrapperObject);
+      } else {
+        CallMember(controls, "Add", {wrapperObject});
+      }
+    });
   }
 
   if (BindingText(control, "Name") == kMessageAuthorControlName) {

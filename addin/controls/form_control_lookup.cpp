@@ -134,12 +134,17 @@ std::optional<std::string> HolderWrapperTag(const Variant& member) {
 Variant GetControlByType(const Variant& controls, const std::string& type) {
   const HolderType wanted(type);
   std::optional<std::int32_t> count = HolderCount(controls);
+  // The add-in's own holders are read in place, without Item's index
+  // lookup: each window's bars and pages scan its sixty-odd wrappers so.
+  const Collection* held = HeldCollection(controls);
   for (std::int32_t i = 1; count && i <= *count; ++i) {
     Variant member = Variant::Nothing();
-    if (!Try([&] { member = HolderMember(controls, i); })) {
+    // A place a holder no longer has is passed over, as Item's error is.
+    if (held ? i > held->Count() : !Try([&] { member = HolderMember(controls, i); })) {
       count = HolderCount(controls);
       continue;
     }
+    if (held) member = held->At(static_cast<std::size_t>(i - 1));
     // Most members are wrappers without an Object: asking it of them would
     // raise and be caught once a member and a window.
     const bool matches = Test([&] { return wanted.Matches(member); }) == Tri::True ||

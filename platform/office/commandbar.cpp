@@ -32,7 +32,7 @@ FindCriteria FindCriteria::FromArgs(const Args& args, bool takesRecursive) {
 bool FindCriteria::Matches(const CommandBarControl& control) const {
   if (type && control.Type() != *type) return false;
   if (id && control.Id() != *id) return false;
-  if (tag && control.Tag() != *tag) return false;
+  if (tag && control.TagView() != *tag) return false;
   if (visibleOnly && !control.Showing(false)) return false;
   return true;
 }
@@ -40,24 +40,28 @@ bool FindCriteria::Matches(const CommandBarControl& control) const {
 namespace {
 
 ControlPtr FindInBar(const CommandBar& bar, const FindCriteria& criteria) {
-  for (const auto& c : bar.Items()) {
-    if (criteria.Matches(*c)) return c;
-    if (criteria.recursive) {
-      if (auto* popup = ObjectCast<CommandBarPopup>(c.get())) {
-        if (auto found = FindInBar(*popup->Bar(), criteria)) return found;
-      }
+  ControlPtr found;
+  bar.VisitItems([&](const ControlPtr& c) {
+    if (criteria.Matches(*c)) {
+      found = c;
+      return true;
     }
-  }
-  return nullptr;
+    if (criteria.recursive) {
+      if (auto* popup = ObjectCast<CommandBarPopup>(c.get())) found = FindInBar(*popup->Bar(), criteria);
+    }
+    return found != nullptr;
+  });
+  return found;
 }
 
 void FindAllIn(const CommandBar& bar, const FindCriteria& criteria, std::vector<ControlPtr>& out) {
-  for (const auto& c : bar.Items()) {
+  bar.VisitItems([&](const ControlPtr& c) {
     if (criteria.Matches(*c)) out.push_back(c);
     if (criteria.recursive) {
       if (auto* popup = ObjectCast<CommandBarPopup>(c.get())) FindAllIn(*popup->Bar(), criteria, out);
     }
-  }
+    return false;
+  });
 }
 
 }  // namespace
@@ -174,15 +178,23 @@ std::vector<ControlPtr> CommandBar::Items() const {
 
 std::int32_t CommandBar::Count() const {
   Check("Count");
-  return static_cast<std::int32_t>(Items().size());
+  std::int32_t count = 0;
+  VisitItems([&count](const ControlPtr&) {
+    ++count;
+    return false;
+  });
+  return count;
 }
 
 ControlPtr CommandBar::FindByCaption(std::string_view caption) const {
   Check("Item");
-  for (const auto& c : Items()) {
-    if (CaptionMatches(c->Caption(), caption)) return c;
-  }
-  return nullptr;
+  ControlPtr found;
+  VisitItems([&](const ControlPtr& c) {
+    if (!CaptionMatches(c->Caption(), caption)) return false;
+    found = c;
+    return true;
+  });
+  return found;
 }
 
 ControlPtr CommandBar::Item(const Variant& indexOrCaption) const {

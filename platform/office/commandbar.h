@@ -65,6 +65,15 @@ class CommandBar : public Object {
   std::shared_ptr<CommandBarControls> Controls();
   // The controls the bar shows in the window's current context, in order.
   std::vector<ControlPtr> Items() const;
+  // Calls `visit` for each control Items lists, in order, until a visit
+  // answers true; read in place, without the list's copy, for the searches
+  // and counts, which change nothing on the bar while they walk it.
+  template <class Visit>
+  void VisitItems(Visit&& visit) const {
+    for (const auto& c : controls_) {
+      if (c->Present() && visit(c)) return;
+    }
+  }
   std::int32_t Count() const;
   // By 1-based index or by caption (ampersands and case ignored); raises 5
   // when there is no such control.

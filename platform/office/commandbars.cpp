@@ -15,13 +15,14 @@ namespace {
 
 // The bars of the built-in menus on `bar`, depth first.
 void MenuBars(const CommandBar& bar, std::vector<BarPtr>& out) {
-  for (const auto& c : bar.Items()) {
+  bar.VisitItems([&](const ControlPtr& c) {
     auto* popup = ObjectCast<CommandBarPopup>(c.get());
-    if (!popup) continue;
+    if (!popup) return false;
     auto inner = popup->Bar();
     if (inner->BuiltIn()) out.push_back(inner);
     MenuBars(*inner, out);
-  }
+    return false;
+  });
 }
 
 // Whether a bar's name is `name` as a Text comparison has it: compared in
@@ -34,14 +35,15 @@ bool BarNamed(const CommandBar& bar, std::string_view name) {
 // The first of MenuBars' bars named `name`, without listing the others:
 // every probe for a bar a window lacks walked and copied all of its menus.
 BarPtr FindMenuBar(const CommandBar& bar, std::string_view name) {
-  for (const auto& c : bar.Items()) {
+  BarPtr found;
+  bar.VisitItems([&](const ControlPtr& c) {
     auto* popup = ObjectCast<CommandBarPopup>(c.get());
-    if (!popup) continue;
+    if (!popup) return false;
     auto inner = popup->Bar();
-    if (inner->BuiltIn() && BarNamed(*inner, name)) return inner;
-    if (auto found = FindMenuBar(*inner, name)) return found;
-  }
-  return nullptr;
+    found = inner->BuiltIn() && BarNamed(*inner, name) ? inner : FindMenuBar(*inner, name);
+    return found != nullptr;
+  });
+  return found;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/office/controls.h"
 
+#include "platform/automation/object_cast.h"
 #include "platform/office/args.h"
 
 namespace qv::office {
@@ -14,6 +15,14 @@ std::shared_ptr<CommandBarControls> CommandBarControls::Fixed(std::vector<Contro
   auto c = std::make_shared<CommandBarControls>();
   c->fixed_ = std::move(controls);
   return c;
+}
+
+CommandBar* OwnBar(const Variant& barOrControls) {
+  if (!barOrControls.HoldsObject()) return nullptr;
+  Object* const held = barOrControls.AsObject().get();
+  if (auto* bar = ObjectCast<CommandBar>(held)) return bar;
+  if (auto* controls = ObjectCast<CommandBarControls>(held)) return controls->Bar().get();
+  return nullptr;
 }
 
 std::vector<ControlPtr> CommandBarControls::Items() const {

@@ -33,4 +33,11 @@ class CommandBarControls : public Object {
   std::vector<ControlPtr> fixed_;
 };
 
+// The platform's own bar behind a value that is a CommandBar or a bar's
+// Controls, for a caller that puts controls on it in C++; null for
+// anything else (a fixed list, another program's object, Nothing), which
+// the caller asks by name. The bar's Add checks it is alive as
+// Controls.Add does.
+CommandBar* OwnBar(const Variant& barOrControls);
+
 }  // namespace qv::office

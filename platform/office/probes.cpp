@@ -41,4 +41,18 @@ Variant ProbeControl(const Variant& controls, std::string_view caption) {
   return control ? Variant(ObjectPtr(control)) : Variant::Nothing();
 }
 
+Variant ProbeTag(const Variant& bar, std::string_view tag) {
+  Variant found = Variant::Nothing();
+  if (auto* own = ProbedAs<CommandBar>(bar)) {
+    FindCriteria criteria;
+    if (!tag.empty()) criteria.tag = std::string(tag);
+    Try([&] {
+      if (ControlPtr control = own->FindControl(criteria)) found = Variant(ObjectPtr(std::move(control)));
+    });
+    return found;
+  }
+  Try([&] { found = CallMember(bar, "FindControl", {Variant(), Variant(), Variant(std::string(tag))}); });
+  return found.HoldsObject() ? found : Variant::Nothing();
+}
+
 }  // namespace qv::office

@@ -18,4 +18,8 @@ Variant ProbeBar(const Variant& bars, std::string_view name);
 // Controls; Nothing.
 Variant ProbeControl(const Variant& controls, std::string_view caption);
 
+// The first control of that Tag on a bar, as FindControl given only the Tag
+// finds it (popups not searched; "" matches any control); Nothing.
+Variant ProbeTag(const Variant& bar, std::string_view tag);
+
 }  // namespace qv::office

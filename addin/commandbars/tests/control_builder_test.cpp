@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,59 @@ TEST_F(ControlBuilderTest, AControlIsMadeAsItsArgumentsSay) {
   EXPECT_EQ(Target(wrapper).TypeName(), "clsCommandBarButton");
   EXPECT_EQ(GetMember(wrapper, "GetClassItem").AsObject(), made.AsObject());
   EXPECT_EQ(GetMember(wrapper, "ParentItemClass").AsObject(), ObjectPtr(owner)) << "the explorer is the parent";
+}
+
+// Style and FaceId as each kind answers them (a popup has neither, a value
+// a kind refuses is passed over), the same whether the bar is the client's
+// own or another program's, which is asked by name; a list of wrappers that
+// is no Collection is given each wrapper by name too.
+TEST_F(ControlBuilderTest, EachKindTakesWhatItAnswersOnAnyBar) {
+  auto foreignBar = FakeObject::Make("CommandBar");
+  foreignBar->WithGetter("Controls", [this](Args&) { return GetMember(bar, "Controls"); });
+  std::vector<Variant> given;
+  auto foreignList = FakeObject::Make("Controls");
+  foreignList->WithGetter("Add", [&given](Args& a) {
+    given.push_back(a.at(0));
+    return Variant();
+  });
+  const std::int32_t defaultStyle = static_cast<std::int32_t>(GetMember(NewButton(), "Style").ToLong());
+  const struct {
+    std::int32_t type;
+    std::int32_t style;
+    std::int32_t faceId;
+    std::optional<std::int32_t> style_shown;  // none: the kind has no Style
+    std::optional<std::int32_t> face_shown;
+  } cases[] = {
+      {kControlButton, 3, 59, 3, 59},
+      {kControlButton, 99, 0, defaultStyle, 0},
+      {kControlButton, 2, -4, 2, 0},
+      {kControlComboBox, 1, 59, 1, std::nullopt},
+      {kControlComboBox, 7, 0, 0, std::nullopt},
+      {kControlPopup, 3, 59, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    for (const bool own : {true, false}) {
+      SCOPED_TRACE("type " + std::to_string(c.type) + " style " + std::to_string(c.style) +
+                   (own ? " on the client's bar" : " on another program's bar"));
+      ControlRequest r = Request(c.type);
+      r.bar = own ? bar : Of(foreignBar);
+      r.style = c.style;
+      r.faceId = c.faceId;
+      const Variant made = builder.AddCommandBarControl(Of(owner), own ? Of(controls) : Of(foreignList), r);
+      ASSERT_TRUE(made.HoldsObject());
+      EXPECT_EQ(GetMember(made, "Parent").AsObject(), bar.AsObject());
+      EXPECT_EQ(GetMember(made, "Tag").ToString(), "QV Tag");
+      EXPECT_TRUE(GetMember(made, "Visible").ToBool());
+      EXPECT_TRUE(GetMember(made, "Enabled").ToBool());
+      EXPECT_EQ(HasMember(made, "Style"), c.style_shown.has_value());
+      if (c.style_shown) EXPECT_EQ(GetMember(made, "Style").ToLong(), *c.style_shown);
+      EXPECT_EQ(HasMember(made, "FaceId"), c.face_shown.has_value());
+      if (c.face_shown) EXPECT_EQ(FaceOf(made), *c.face_shown);
+    }
+  }
+  EXPECT_EQ(controls->Count(), 6);
+  ASSERT_EQ(given.size(), 6u);
+  for (const Variant& wrapper : given) EXPECT_TRUE(wrapper.HoldsObject());
 }
 
 // A face by the message class of the items the button makes, copied from

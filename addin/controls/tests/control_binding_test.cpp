@@ -232,6 +232,34 @@ TEST_F(ControlBindingTest, WrappersAndViewControlsAreRegisteredInTheOrderMetEach
   (void)combo;
 }
 
+// A window's list of controls that is no Collection is given each wrapper
+// and view control by name, in the same order a Collection takes them.
+TEST_F(ControlBindingTest, AListOfAnotherKindIsGivenTheSameByName) {
+  const Variant general = Page("General");
+  Add(general, "Forms.CommandButton.1", "cmdOpen");
+  Add(general, "Forms.Label.1", "lblName");
+  Add(Page("Links"), "OVCtl", "ovcQVItems");
+  Add(Page("Notes"), "Forms.TextBox.1", "txtNotes");
+  Bind();
+  std::vector<ObjectPtr> held;
+  for (std::int32_t i = 1; i <= BindingCountOf(controls); ++i) held.push_back(BindingMemberOf(controls, i).AsObject());
+  ASSERT_EQ(held.size(), 3u);
+
+  std::vector<Variant> given;
+  auto other = FakeObject::Make("Controls");
+  other->WithGetter("Add", [&given](Args& a) {
+    given.push_back(a.at(0));
+    return Variant();
+  });
+  binding.MapItemControls(item, Variant(ObjectPtr(other)), Variant(ObjectPtr(itemWrapper)));
+  ASSERT_EQ(given.size(), held.size());
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(TypeNameOf(given[i]), TypeNameOf(Variant(held[i])));
+  }
+  EXPECT_EQ(given[1].AsObject(), held[1]) << "the view control itself both times";
+}
+
 TEST_F(ControlBindingTest, AKindWithoutAWrapperIsLeftUnregisteredAndBindingGoesOn) {
   factory.built = {ControlKind::ComboBox};
   const Variant page = Page("General");

@@ -201,6 +201,35 @@ TEST_F(Find, TheWindowsContextDecidesWhichBuiltInsShow) {
   EXPECT_EQ(appointment->Index(), index);
 }
 
+// The walks in place (VisitItems, and Count, Item by caption and FindControl
+// on it) see what Items lists, in every context the window takes.
+TEST_F(Find, WalksInPlaceSeeWhatItemsLists) {
+  auto contactOnly = AddButton(bar, "QV Contact Only");
+  contactOnly->SetCaption("&Contact Only");
+  contactOnly->SetContexts({"IPM.Contact*"});
+  for (const char* context : {"IPM.Contact", "IPM.Note", "IPM.Contact.Quorvel"}) {
+    SCOPED_TRACE(context);
+    w.bars->SetContext(context);
+    const std::vector<ControlPtr> listed = bar->Items();
+    std::vector<ControlPtr> visited;
+    bar->VisitItems([&](const ControlPtr& c) {
+      visited.push_back(c);
+      return false;
+    });
+    EXPECT_EQ(visited, listed);
+    EXPECT_EQ(bar->Count(), static_cast<std::int32_t>(listed.size()));
+    const bool shown = std::find(listed.begin(), listed.end(), contactOnly) != listed.end();
+    EXPECT_EQ(shown, vb::Like(context, "IPM.Contact*"));
+    EXPECT_EQ(bar->FindByCaption("contact only"), shown ? contactOnly : nullptr);
+    FindCriteria tagged;
+    tagged.tag = "QV Contact Only";
+    EXPECT_EQ(bar->FindControl(tagged), shown ? contactOnly : nullptr);
+    std::size_t calls = 0;
+    bar->VisitItems([&](const ControlPtr&) { return ++calls == 2; });
+    EXPECT_EQ(calls, std::min<std::size_t>(2, listed.size())) << "a visit answering true ends the walk";
+  }
+}
+
 
 // Whether a control with context patterns is present is remembered for the
 // last context it was asked in: the answer follows every later change of the

@@ -8,6 +8,7 @@
 #include "platform/automation/try.h"
 #include "platform/office/commandbars.h"
 #include "platform/office/controls.h"
+#include "platform/office/popup.h"
 #include "platform/office/test_support/office_fixture.h"
 
 namespace qv::office::testing {
@@ -119,6 +120,71 @@ TEST_F(Probes, OtherCollectionsAreAskedThroughItem) {
   EXPECT_FALSE(ProbeBar(other, "Quorvel").HoldsObject());
   EXPECT_EQ(ProbeControl(other, "Standard").AsObject(), ObjectPtr(bar));
   EXPECT_FALSE(ProbeControl(Variant::Nothing(), "Standard").HoldsObject());
+}
+
+// What a caller of FindControl given only a Tag ends with.
+Variant FoundByName(const Variant& bar, const std::string& tag) {
+  Variant found = Variant::Nothing();
+  Try([&] { found = CallMember(bar, "FindControl", {Variant(), Variant(), Variant(tag)}); });
+  return found.HoldsObject() ? found : Variant::Nothing();
+}
+
+const std::vector<std::string> kProbedTags = {"QV Print", "qv print", "QV Delete", "Remove Link", ""};
+
+TEST_F(Probes, TagsAnswerAsFindControlAsControlsComeAndGo) {
+  auto quorvel = w.bars->Bars()->Add("Quorvel", mso::BarTop, false, true);
+  const Variant bar{ObjectPtr(quorvel)};
+  auto expectAgree = [&] {
+    for (const auto& tag : kProbedTags) {
+      SCOPED_TRACE("tag " + tag);
+      EXPECT_TRUE(ProbesSame(ProbeTag(bar, tag), FoundByName(bar, tag)));
+    }
+  };
+  expectAgree();
+  EXPECT_FALSE(ProbeTag(bar, "").HoldsObject());
+
+  auto print = quorvel->Add(mso::ControlButton, 0, {}, 0, true);
+  print->SetTag("QV Print");
+  auto popup = quorvel->Add(mso::ControlPopup, 0, {}, 0, true);
+  popup->SetTag("QV Delete");
+  // Inside the popup: FindControl without Recursive does not look there.
+  auto inside = std::dynamic_pointer_cast<CommandBarPopup>(popup)->Bar()->Add(mso::ControlButton, 0, {}, 0, true);
+  inside->SetTag("Remove Link");
+  expectAgree();
+  EXPECT_EQ(ProbeTag(bar, "QV Print").AsObject(), ObjectPtr(print));
+  EXPECT_EQ(ProbeTag(bar, "").AsObject(), ObjectPtr(print));
+  EXPECT_FALSE(ProbeTag(bar, "qv print").HoldsObject());
+  EXPECT_FALSE(ProbeTag(bar, "Remove Link").HoldsObject());
+
+  print->Delete();
+  expectAgree();
+  EXPECT_EQ(ProbeTag(bar, "").AsObject(), ObjectPtr(popup));
+
+  w.bars->WindowClosed();
+  expectAgree();
+  EXPECT_FALSE(ProbeTag(bar, "QV Delete").HoldsObject());
+}
+
+TEST_F(Probes, OwnBarIsTheBarOfABarOrItsControls) {
+  auto standard = w.bars->Bars()->Item(Variant(std::string("Standard")));
+  auto list = Collection::Create();
+  list->Add(Variant(ObjectPtr(standard)));
+  const struct {
+    const char* what;
+    Variant value;
+    CommandBar* expected;
+  } cases[] = {
+      {"a bar", Variant(ObjectPtr(standard)), standard.get()},
+      {"a bar's controls", Variant(ObjectPtr(standard->Controls())), standard.get()},
+      {"a fixed list", Variant(ObjectPtr(CommandBarControls::Fixed({}))), nullptr},
+      {"another collection", Variant(ObjectPtr(list)), nullptr},
+      {"Nothing", Variant::Nothing(), nullptr},
+      {"a text", Variant(std::string("Standard")), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(OwnBar(c.value), c.expected);
+  }
 }
 
 }  // namespace
