@@ -189,9 +189,13 @@ TEST_F(ControlBuilderTest, EachKindTakesWhatItAnswersOnAnyBar) {
       EXPECT_TRUE(GetMember(made, "Visible").ToBool());
       EXPECT_TRUE(GetMember(made, "Enabled").ToBool());
       EXPECT_EQ(HasMember(made, "Style"), c.style_shown.has_value());
-      if (c.style_shown) EXPECT_EQ(GetMember(made, "Style").ToLong(), *c.style_shown);
+      if (c.style_shown) {
+        EXPECT_EQ(GetMember(made, "Style").ToLong(), *c.style_shown);
+      }
       EXPECT_EQ(HasMember(made, "FaceId"), c.face_shown.has_value());
-      if (c.face_shown) EXPECT_EQ(FaceOf(made), *c.face_shown);
+      if (c.face_shown) {
+        EXPECT_EQ(FaceOf(made), *c.face_shown);
+      }
     }
   }
   EXPECT_EQ(controls->Count(), 6);
