@@ -9,8 +9,12 @@
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/combobox.h"
+#include "platform/office/commandbars.h"
+#include "platform/office/probes.h"
 
 namespace qv::modQVL {
 
@@ -30,6 +34,24 @@ bool RecentTakesEntries(const Variant& list) {
   if (!list.HoldsObject()) return false;
   const std::string type = list.AsObject()->TypeName();
   return type == "CommandBarComboBox" || type == "ComboBox" || type == "ListBox";
+}
+
+// The client's own combo box of a bar, asked in C++; null for any other list.
+office::CommandBarComboBox* RecentOwnCombo(const Variant& list) {
+  return ObjectCast<office::CommandBarComboBox>(list.HoldsObject() ? list.AsObject().get() : nullptr);
+}
+
+// The "Recent" combo box of an explorer's bars: the client's own bars are
+// searched in C++ (every new contact's window refills it at its close),
+// anything else by name.
+Variant RecentComboOf(const Variant& bars) {
+  if (auto* own = ObjectCast<office::CommandBars>(bars.HoldsObject() ? bars.AsObject().get() : nullptr)) {
+    office::FindCriteria recent;
+    recent.tag = std::string("Recent");
+    office::ControlPtr found = own->FindControl(recent);
+    return found ? Variant(ObjectPtr(std::move(found))) : Variant::Nothing();
+  }
+  return CallMember(bars, "FindControl", {Variant(), Variant(), Variant(std::string("Recent"))});
 }
 
 }  // namespace
@@ -142,11 +164,16 @@ void RecentItems::RefillExplorerCombos() {
     Try([&] {
       Variant bars = GetMember(explorer, "CommandBars");
       // Only a window that shows the product's toolbar has its combo box.
-      if (!ValueOr([&] { return CallMember(bars, "Item", {Variant(std::string("Quorvel"))}).HoldsObject(); }, false)) {
+      if (!office::ProbeBar(bars, "Quorvel").HoldsObject()) return;
+      Variant combo = RecentComboOf(bars);
+      if (!combo.HoldsObject()) return;
+      if (auto* own = RecentOwnCombo(combo)) {
+        std::string kept = own->Text();
+        own->Clear();
+        FillList(combo, RecentRecordset(), "");
+        own->SetText(std::move(kept));
         return;
       }
-      Variant combo = CallMember(bars, "FindControl", {Variant(), Variant(), Variant(std::string("Recent"))});
-      if (!combo.HoldsObject()) return;
       const Variant kept = GetMember(combo, "Text");
       CallMember(combo, "Clear");
       FillList(combo, RecentRecordset(), "");
@@ -160,14 +187,20 @@ void RecentItems::FillList(const Variant& list, const Variant& source, const std
   const auto failed = CaughtError([&] {
     if (!RecentTakesEntries(list) || !source.HoldsObject()) return;
     if (auto rows = std::dynamic_pointer_cast<ado::Recordset>(source.AsObject())) {
+      office::CommandBarComboBox* combo = RecentOwnCombo(list);
       Try([&] {
         if (rows->RecordCount() < 1) return;
         rows->MoveFirst();
         while (!rows->Eof()) {
           // A row without a name is passed over; the rows after it are listed.
           const Variant name = rows->Field("DisplayName").Value();
-          if (!name.IsNull() && !name.IsEmpty() && !name.ToString().empty()) {
-            CallMember(list, "AddItem", {Variant(name.ToString())});
+          std::string text = name.IsNull() || name.IsEmpty() ? std::string() : name.ToString();
+          if (!text.empty()) {
+            if (combo != nullptr) {
+              combo->AddItem(std::move(text));
+            } else {
+              CallMember(list, "AddItem", {Variant(std::move(text))});
+            }
           }
           rows->MoveNext();
         }

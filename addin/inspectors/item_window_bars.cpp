@@ -75,8 +75,7 @@ std::string BarsTag(const Variant& control) {
 bool BarsIsProductControl(const std::string& tag) {
   // The product's own Save and Close is permanent: the next window of the
   // kind would start with it.
-  const std::string lower = LowerAscii(tag);
-  return lower == "views" || lower == "save and close" || HasProductPrefix(tag);
+  return EqualsNoCase(tag, "views") || EqualsNoCase(tag, "save and close") || HasProductPrefix(tag);
 }
 
 void BarsDeleteMenuEntry(const Variant& actions, const char* caption) {
@@ -90,8 +89,12 @@ void BarsDeleteMenuEntry(const Variant& actions, const char* caption) {
 }  // namespace
 
 bool HasProductPrefix(const std::string& name) {
-  const std::string lower = LowerAscii(name);
-  return lower.rfind("qv", 0) == 0 || lower.rfind("quorvel", 0) == 0;
+  // Compared in place: a window's clean-up asks it of every bar of its
+  // menus, at its opening and twice at its close.
+  const auto startsWith = [&](std::string_view prefix) {
+    return name.size() >= prefix.size() && EqualsNoCase(std::string_view(name).substr(0, prefix.size()), prefix);
+  };
+  return startsWith("qv") || startsWith("quorvel");
 }
 
 Variant ItemWindowCommandBars(const Variant& inspector) {
@@ -118,7 +121,7 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
   for (const Variant& bar : BarsSnapshot(bars)) {
     std::string name;
     if (!Try([&] { name = BarsName(bar); })) continue;
-    if (LowerAscii(name) == "standard") {
+    if (EqualsNoCase(name, "standard")) {
       standard = bar;
     } else if (HasProductPrefix(name) && !BarsIsBuiltIn(bar)) {
       Try([&] { CallMember(bar, "Delete"); });

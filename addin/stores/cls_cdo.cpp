@@ -291,11 +291,6 @@ Variant MAPIUtils(const runtime::SessionObjects& objects) {
   return cdo ? cdo->MAPIUtils() : Variant::Nothing();
 }
 
-bool HoldsMAPIUtils(const runtime::SessionObjects& objects) {
-  const Variant* utils = objects.CDO ? objects.CDO->HeldMAPIUtils() : nullptr;
-  return utils != nullptr && utils->HoldsObject();
-}
-
 }  // namespace stores
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/session_objects.h"
 #include "addin/stores/store_neighbours.h"
 #include "platform/automation/object.h"
 
@@ -101,9 +102,15 @@ std::shared_ptr<clsCDO> CdoOf(const runtime::SessionObjects& objects);
 // clsCDO.Session and the program-wide MAPIUtils (Nothing without a logon).
 Variant CdoSession(const runtime::SessionObjects& objects);
 Variant MAPIUtils(const runtime::SessionObjects& objects);
-// Whether the session holds a MAPIUtils: the question the tracer asks after
-// every traced call, answered without copying the clsCDO or the MAPIUtils.
-bool HoldsMAPIUtils(const runtime::SessionObjects& objects);
+// The MAPIUtils the session holds (an object, not Nothing), looked at in
+// place, or null: the question the tracer asks after every traced call,
+// answered without copying the clsCDO or the MAPIUtils, and inline: a round
+// of work on an item window makes a thousand traced calls.
+inline Object* HeldMAPIUtilsObject(const runtime::SessionObjects& objects) {
+  const Variant* utils = objects.CDO ? objects.CDO->HeldMAPIUtils() : nullptr;
+  return utils != nullptr && utils->IsObject() ? utils->AsObject().get() : nullptr;
+}
+inline bool HoldsMAPIUtils(const runtime::SessionObjects& objects) { return HeldMAPIUtilsObject(objects) != nullptr; }
 
 }  // namespace stores
 

@@ -11,8 +11,11 @@
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/session_reads.h"
 #include "addin/stores/value_cache.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/cdo/session.h"
+#include "platform/mapi/propvalue.h"
 #include "platform/outlook/application.h"
 
 namespace qv::stores {
@@ -59,11 +62,26 @@ void StoreClassification::Report(const char* procedure, const std::string& what)
   modQVL::WriteErrorReport(std::string(procedure) + " - " + what);
 }
 
+Variant StoreClassification::SessionInfoStore(const Variant& session, const std::string& storeId) {
+  auto* own = ObjectCast<cdo::Session>(session.HoldsObject() ? session.AsObject().get() : nullptr);
+  if (own == nullptr) return CallMember(session, "GetInfoStore", {Variant(storeId)});
+  // The CDO session's own GetInfoStore, asked in C++ with the ID's bytes:
+  // an item window asks for the same one or two stores about ten times, and
+  // decoding the long hexadecimal ID took most of each asking. The bytes
+  // depend on the text alone.
+  if (storeId.empty()) return Variant(own->GetInfoStore({}));
+  if (storeId != decodedStoreId_) {
+    decodedStoreIdBytes_ = mapi::FromHexId(storeId);
+    decodedStoreId_ = storeId;
+  }
+  return Variant(own->GetInfoStore(decodedStoreIdBytes_));
+}
+
 Variant StoreClassification::GetInfoStoreFromID(const std::string& storeId) {
   modQVL::TraceScope trace(ctx_.tracer, kClassifyClientModule, "GetInfoStoreFromID");
   Variant session = CdoSessionObject();
   Variant store = Variant::Nothing();
-  Try([&] { store = CallMember(session, "GetInfoStore", {Variant(storeId)}); });
+  Try([&] { store = SessionInfoStore(session, storeId); });
   if (store.HoldsObject()) return store;
   Try([&] {
     Variant stores = GetMember(session, "InfoStores");

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "addin/runtime/shared_changes.h"
 #include "addin/stores/store_neighbours.h"
@@ -110,6 +111,8 @@ class StoreClassification {
 
  private:
   Variant CdoSessionObject() const;
+  // The CDO session's GetInfoStore of that ID; raises as it does.
+  Variant SessionInfoStore(const Variant& session, const std::string& storeId);
   void Report(const char* procedure, const std::string& what);
   bool WorkOutPersonalFolder(const Variant& object, std::int32_t folderType);
   // The key of a client item's folder in the run; empty when the object is
@@ -123,6 +126,9 @@ class StoreClassification {
   std::map<std::string, bool> runAnswers_;
   // Counts the reports, so that an answer reached after one is not kept.
   std::uint64_t reports_ = 0;
+  // The store ID last decoded for the CDO session, and its bytes.
+  std::string decodedStoreId_;
+  std::vector<std::uint8_t> decodedStoreIdBytes_;
 };
 
 // The Outlook default-folder number's CDO default-folder number

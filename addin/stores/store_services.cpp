@@ -26,7 +26,7 @@ void StoreServices::CleanupMAPIUtils() {
     return;
   }
   const Variant& utils = *held;
-  Object* object = utils.HoldsObject() ? utils.AsObject().get() : nullptr;
+  Object* object = utils.IsObject() ? utils.AsObject().get() : nullptr;
   // The session's own MAPIUtils is told by its exact type first: a cast
   // searching the class tree took most of each call, and there are
   // thousands a new item window. Anything else is cast as before.

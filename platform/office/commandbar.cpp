@@ -190,7 +190,7 @@ ControlPtr CommandBar::FindByCaption(std::string_view caption) const {
   Check("Item");
   ControlPtr found;
   VisitItems([&](const ControlPtr& c) {
-    if (!CaptionMatches(c->Caption(), caption)) return false;
+    if (!CaptionMatches(c->CaptionView(), caption)) return false;
     found = c;
     return true;
   });

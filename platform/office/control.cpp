@@ -40,25 +40,30 @@ std::string StripAmpersands(std::string_view s) {
 }  // namespace
 
 bool CaptionMatches(std::string_view caption, std::string_view wanted) {
-  // Plain ASCII on both sides, nearly every caption: compared in place, the
-  // '&'s passed over and the letters folded, without the four copies the
-  // general rule makes. A lookup by caption compares it with every control
-  // of the bar, and a window's clean-up looks several up.
-  const auto ascii = [](std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  };
-  if (ascii(caption) && ascii(wanted)) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    std::size_t i = 0;
-    std::size_t j = 0;
-    for (;;) {
-      while (i < caption.size() && caption[i] == '&') ++i;
-      while (j < wanted.size() && wanted[j] == '&') ++j;
-      if (i == caption.size() || j == wanted.size()) return i == caption.size() && j == wanted.size();
-      if (fold(caption[i]) != fold(wanted[j])) return false;
-      ++i;
-      ++j;
+  // Walked once side by side, the '&'s passed over and ASCII letters folded,
+  // without the four copies the general rule makes: a lookup by caption
+  // compares it with every control of the bar, a window's clean-up looks
+  // several up, and nearly every comparison ends at its first letter. Up to
+  // the first byte that is not ASCII the walk is the general rule itself
+  // (each character folds to one character); from there the general rule
+  // decides.
+  const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (;;) {
+    while (i < caption.size() && caption[i] == '&') ++i;
+    while (j < wanted.size() && wanted[j] == '&') ++j;
+    if (i == caption.size() || j == wanted.size()) {
+      if (i == caption.size() && j == wanted.size()) return true;
+      const std::string_view rest = i == caption.size() ? wanted.substr(j) : caption.substr(i);
+      if (std::all_of(rest.begin(), rest.end(), ascii)) return false;
+      break;
     }
+    if (!ascii(caption[i]) || !ascii(wanted[j])) break;
+    if (fold(caption[i]) != fold(wanted[j])) return false;
+    ++i;
+    ++j;
   }
   return vb::FoldCase(StripAmpersands(caption)) == vb::FoldCase(StripAmpersands(wanted));
 }

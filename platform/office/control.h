@@ -49,6 +49,12 @@ class CommandBarControl : public Object {
   // ----- properties ------------------------------------------------------
   std::string Caption() const;
   void SetCaption(std::string caption);
+  // The Caption where it is held, for a comparison that needs no copy;
+  // raises as Caption does for a control that is gone.
+  std::string_view CaptionView() const {
+    Check("Caption");
+    return caption_;
+  }
   std::string Tag() const;
   void SetTag(std::string tag);
   // Whether the Tag is `tag`, without copying it; false for a control that

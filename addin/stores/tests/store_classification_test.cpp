@@ -110,6 +110,18 @@ TEST_F(StoreClassificationTest, TheStoreBehindEachKindOfObject) {
   EXPECT_EQ(StoreIdOf(classes.GetQuorvelStore()), Id(store.publicStore));
 }
 
+TEST_F(StoreClassificationTest, StoresAskedForByIdInTurnsAreEachFoundWhileTheProfileHasThem) {
+  // The decoding kept from one asking to the next follows the ID asked for,
+  // and the profile's stores are looked at every time.
+  auto bob = BobsMailbox();
+  for (const auto& s : {store.publicStore, store.mailbox, store.publicStore, bob, bob, store.file}) {
+    EXPECT_EQ(StoreIdOf(classes.GetInfoStoreFromID(Id(s))), Id(s));
+  }
+  EXPECT_EQ(StoreIdOf(classes.GetInfoStoreFromID(Id(bob))), Id(bob));
+  store.profile->DetachStore(*bob);
+  EXPECT_TRUE(classes.GetInfoStoreFromID(Id(bob)).IsNothing()) << "a store the profile no longer has";
+}
+
 TEST_F(StoreClassificationTest, AStoreTheSessionCannotOpenByIdIsFoundAmongItsStores) {
   auto wanted = FakeObject::Make("InfoStore");
   wanted->With("ID", Variant("00AB12"));

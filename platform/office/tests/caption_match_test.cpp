@@ -65,6 +65,10 @@ TEST(CaptionMatch, AgreesWithTheRuleWrittenOut) {
       {"Caf\xC3\xA9", "Cafe", false},
       {"Caf\xC3\xA9", "CAF\xC3\x89", true},
       {"Ab\xC3\xA9&z", "aB\xC3\x89Z", true},
+      // ASCII letters that differ before a character outside ASCII.
+      {"X\xC3\xA9", "Y\xC3\xA9", false},
+      {"a&b\xC3\xA9", "AC\xC3\x89", false},
+      {"ab", "ab\xC3\xA9", false},
   };
   // Bytes that are no UTF-8 after an ASCII text, or alone: whatever the
   // folding makes of them, both ways give it.
@@ -87,7 +91,7 @@ TEST(CaptionMatch, AgreesWithTheRuleForEveryPairOfAFewTexts) {
                                           "ab",      "aB&",        "a&b",        "abc",       "\xC3\xA9",
                                           "\xC3\x89", "a\xC3\xA9", "A\xC3\x89&", "\xE2\x84\xAA", "k",
                                           "K",       "Actions",    "&Actions",   "actionS",   "Action",
-                                          "Stra\xC3\x9F" "e", "STRASSE"};
+                                          "Stra\xC3\x9F" "e", "STRASSE",    "b\xC3\xA9"};
   for (const std::string& a : texts) {
     for (const std::string& b : texts) {
       SCOPED_TRACE(a + " | " + b);
