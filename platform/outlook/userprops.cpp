@@ -227,8 +227,9 @@ mapi::PropTag UserProperties::TagOfOrAdded(ItemObj& item, const std::string& nam
   if (name.empty() || bracketed) Fail(err::InvalidArg, "The property name is not valid.");
   const mapi::PropType storeType = StoreTypeOf(type);
   const mapi::PropTag made = MakeNew(item, name, storeType);
-  // The tag as a look-up by the name answers it from now on.
-  return item.Message()->StoredTag(mapi::IdOf(made));
+  // The tag as a look-up by the name answers it from now on ("Keywords"
+  // names the categories, never a user property).
+  return EqualsNoCase(name, "Keywords") ? 0 : item.Message()->StoredTag(mapi::IdOf(made));
 }
 
 std::shared_ptr<UserProperty> UserProperties::Add(const std::string& name, std::int32_t type, bool addToFolderFields,

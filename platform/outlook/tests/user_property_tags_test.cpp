@@ -149,6 +149,7 @@ TEST_F(UserPropertyTags, TagOfOrAddedAddsAsAddDoesAndAnswersAPropertyThereAsItIs
     EXPECT_TRUE(added->Saved());
   }
   ExpectTagsAsFoundAfresh(*added, {"qvText", "qvWords"}, "saved");
+  EXPECT_EQ(UserProperties::TagOfOrAdded(*added, "Keywords", olKeywords), UserProperties::TagOf(*added, "Keywords"));
   for (const char* bad : {"", "qv[Bad]"}) {
     EXPECT_THROW(UserProperties::TagOfOrAdded(*added, bad, olText), AutomationError) << bad;
   }
