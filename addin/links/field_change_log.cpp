@@ -27,17 +27,12 @@ constexpr std::int32_t kHistoryYesNoProperty = 6;  // olYesNo
 // A user property of the history item, added when it has none yet (made for
 // the item alone, not for its folder's fields). The client's own item (what
 // the history folder's Items.Add gives) is written as its UserProperties
-// Find, Add and Value do, the name looked up in C++ instead of three calls by
-// name for each of the eleven properties; anything else by name.
+// Find, Add and Value do, the name looked up once in C++ instead of three
+// calls by name for each of the eleven properties; anything else by name.
 void WriteHistoryProperty(const Variant& history, const std::string& name, const Variant& value, std::int32_t type) {
   if (const auto client = outlook::AsItem(history)) {
-    client->RequireLive();
-    mapi::PropTag tag = outlook::UserProperties::TagOf(*client, name);
-    if (tag == 0) {
-      outlook::UserProperties(client).Add(name, type, false, 0);
-      tag = outlook::UserProperties::TagOf(*client, name);
-      if (tag == 0) Raise(err::ObjectNotSet, "WriteFieldChanges", "The history item's property was not added");
-    }
+    const mapi::PropTag tag = outlook::UserProperties::TagOfOrAdded(*client, name, type);
+    if (tag == 0) Raise(err::ObjectNotSet, "WriteFieldChanges", "The history item's property was not added");
     outlook::UserProperties::WriteValueAt(*client, tag, name, value);
     return;
   }
@@ -84,8 +79,10 @@ void HistoryNormalise(const Variant& change) {
   }
 }
 
-void HistorySetText(ado::Recordset& rows, const char* column, long width, const std::string& text) {
-  rows.Field(Variant(column)).SetValue(Variant(FitChangeText(text, width)));
+// A text column of the row being added, by its place in the fixed layout:
+// no look-up of its name for each value.
+void HistorySetText(ado::Recordset& rows, ChangeRowColumnIndex column, const std::string& text) {
+  rows.SetValue(column, Variant(FitChangeText(text, ChangeRowColumns()[column].definedSize)));
 }
 
 }  // namespace
@@ -193,19 +190,18 @@ bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant
     WriteHistoryProperty(history, prefix + "Links", text(linkList), kHistoryTextProperty);
 
     std::shared_ptr<ado::Recordset> rows = NewChangeRows();
-    const auto& columns = ChangeRowColumns();
     for (const Variant& change : Target(changes).Enumerate()) {
       HistoryNormalise(change);
       rows->AddNew();
-      HistorySetText(*rows, "MessageID", columns[0].definedSize, entryId);
-      HistorySetText(*rows, "StoreID", columns[1].definedSize, storeId);
+      HistorySetText(*rows, kChangeRowMessageID, entryId);
+      HistorySetText(*rows, kChangeRowStoreID, storeId);
       const auto& record = runtime::RequireAddinObject<inspectors::FieldChangeRecord>(change);
-      HistorySetText(*rows, "OutlookFieldName", columns[2].definedSize, HistoryTextOf(record.FieldName));
-      HistorySetText(*rows, "OldValue", columns[3].definedSize, HistoryTextOf(record.OldValue));
-      HistorySetText(*rows, "NewValue", columns[4].definedSize, HistoryTextOf(record.NewValue));
-      HistorySetText(*rows, "Action", columns[5].definedSize, changeType);
-      rows->Field(Variant("ItemType")).SetValue(Variant(record.ItemType.ToLong()));
-      rows->Field(Variant("NewItem")).SetValue(Variant(record.NewItem.ToBool()));
+      HistorySetText(*rows, kChangeRowFieldName, HistoryTextOf(record.FieldName));
+      HistorySetText(*rows, kChangeRowOldValue, HistoryTextOf(record.OldValue));
+      HistorySetText(*rows, kChangeRowNewValue, HistoryTextOf(record.NewValue));
+      HistorySetText(*rows, kChangeRowAction, changeType);
+      rows->SetValue(kChangeRowItemType, Variant(record.ItemType.ToLong()));
+      rows->SetValue(kChangeRowNewItem, Variant(record.NewItem.ToBool()));
       rows->Update();
     }
     WriteHistoryProperty(history, prefix + "XML", text(rows->SaveToString()), kHistoryTextProperty);

@@ -23,6 +23,17 @@ struct ChangeRowColumn {
 inline constexpr std::size_t kChangeRowColumnCount = 12;
 // The columns in their fixed order.
 const ChangeRowColumn (&ChangeRowColumns())[kChangeRowColumnCount];
+// The places of the columns a history writer fills, in that order.
+enum ChangeRowColumnIndex : std::size_t {
+  kChangeRowMessageID = 0,
+  kChangeRowStoreID = 1,
+  kChangeRowFieldName = 2,
+  kChangeRowOldValue = 3,
+  kChangeRowNewValue = 4,
+  kChangeRowAction = 5,
+  kChangeRowItemType = 9,
+  kChangeRowNewItem = 11,
+};
 
 // A new, empty, open recordset with the twelve columns, appended in order
 // with unspecified attributes.

@@ -661,9 +661,33 @@ std::optional<PropValue> Store::KeptFolderProp(ObjectId folder, PropTag tag) {
   if (auto it = folderProps_.find(folder); it != folderProps_.end()) return it->second.Get(tag);
   PropMap props = LoadProps(folder);
   std::optional<PropValue> value = props.Get(tag);
-  // Read inside a transaction, they may hold writes that are then undone.
-  if (!db_->InTransaction()) folderProps_.emplace(folder, std::move(props));
+  if (FolderPropsKeepable(folder)) folderProps_.emplace(folder, std::move(props));
   return value;
+}
+
+bool Store::FolderPropsKeepable(ObjectId folder) {
+  if (!db_->InTransaction()) {
+    propsWrittenInTransaction_.clear();
+    propsWritesUncounted_ = false;
+    return true;
+  }
+  // A server's other sessions commit while this one's transaction is open;
+  // and rows this transaction wrote may yet be undone.
+  return file_ != nullptr && !propsWritesUncounted_ && propsWrittenInTransaction_.count(folder) == 0;
+}
+
+void Store::NotePropsWritten(ObjectId obj) {
+  folderProps_.erase(obj);
+  if (propsWritesUncounted_) return;
+  // Bounded: a transaction that writes many objects (an import) keeps no
+  // folder's properties read after them.
+  constexpr std::size_t kMostNoted = 4096;
+  if (propsWrittenInTransaction_.size() >= kMostNoted) {
+    propsWrittenInTransaction_.clear();
+    propsWritesUncounted_ = true;
+    return;
+  }
+  propsWrittenInTransaction_.insert(obj);
 }
 
 namespace {
@@ -1240,7 +1264,7 @@ bool Store::Keyed(PropTag tag) {
 void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also, Rows rows,
                        Touching touching) {
   Touched();
-  folderProps_.erase(obj);
+  NotePropsWritten(obj);
   // A save changes a few of a message's properties: only the rows and index
   // keys of the properties that changed are written. Rewriting them all
   // touched a page of the key index for every key the message has (a link
@@ -1470,6 +1494,7 @@ void Store::DeleteObjectTree(ObjectId obj) {
   Touched();
   folderIds_.erase(obj);
   folderProps_.clear();
+  NotePropsWritten(obj);
   NoteOwnWrite(obj);
   MembersChanged(0);
   sql::Stmt kids(*db_, "SELECT id FROM objects WHERE parent=?");

@@ -414,6 +414,12 @@ class Store : public std::enable_shared_from_this<Store> {
   // kept until this store object writes the folder's properties or deletes
   // an object, or another connection commits: a window's view controls and
   // bars ask their folders' names many times an opening.
+  // Read inside a transaction of this store file, they are kept too, unless
+  // the folder's properties were written or deleted here since the last
+  // read outside one: what the transaction has not written is what is
+  // committed (no other connection commits while it holds the file's write
+  // lock), and its undoing leaves it so. A unit of work's saves (a new
+  // item's history, in the history folder) then read each folder once.
   std::optional<PropValue> KeptFolderProp(ObjectId folder, PropTag tag);
   // What Folder::FirstStoredTag found for a folder's contents, kept until a
   // write through this store object changes those contents or another
@@ -519,6 +525,11 @@ class Store : public std::enable_shared_from_this<Store> {
   using ClientLinkIds = std::array<std::uint16_t, std::size(kClientLinkLids)>;
   ClientLinkIds ClientLinkIdsHere();
   static bool KeyedAmong(PropTag tag, const ClientLinkIds& unkeyed);
+  // Whether KeptFolderProp keeps what it read of the folder now.
+  bool FolderPropsKeepable(ObjectId folder);
+  // The object's properties are written or deleted (the folder's kept ones
+  // go).
+  void NotePropsWritten(ObjectId obj);
   // ClientLinkIdsHere's answer as read outside a transaction, asked by every
   // search of a named property: an id found stays (namedIds_), one missing
   // is missing until this store object adds a name (namesAdded_) or another
@@ -570,6 +581,12 @@ class Store : public std::enable_shared_from_this<Store> {
   // The properties of KeptFolderProp by folder, and their data version.
   std::map<ObjectId, PropMap> folderProps_;
   std::int64_t folderPropsVersion_ = 0;
+  // The objects whose properties this store object wrote or deleted since
+  // KeptFolderProp last read outside a transaction: a folder among them,
+  // read inside one, may show writes that are then undone. Past a bound,
+  // only that there were too many to note.
+  std::unordered_set<ObjectId> propsWrittenInTransaction_;
+  bool propsWritesUncounted_ = false;
   // The keys of KeptTextKeys by (folder, property, hidden), and the state
   // of the store they were read at.
   std::map<std::tuple<ObjectId, PropTag, bool>, std::vector<TextKey>> textKeys_;

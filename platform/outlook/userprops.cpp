@@ -200,6 +200,38 @@ std::shared_ptr<UserProperty> UserProperties::Item(const Variant& indexOrName) c
   return std::make_shared<UserProperty>(Owner(), names[static_cast<std::size_t>(i - 1)]);
 }
 
+mapi::PropTag UserProperties::MakeNew(ItemObj& item, const std::string& name, mapi::PropType storeType) {
+  auto& m = *item.Message();
+  const mapi::PropTag tag =
+      mapi::WithType(m.NamedTag(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, name), storeType, true), storeType);
+  mapi::PropValue initial;
+  switch (storeType) {
+    case mapi::PT_STRING8: initial = mapi::PropValue::String(""); break;
+    case mapi::PT_DOUBLE: initial = mapi::PropValue::Double(0); break;
+    case mapi::PT_SYSTIME: initial = mapi::PropValue::Systime(NoDate()); break;
+    case mapi::PT_BOOLEAN: initial = mapi::PropValue::Boolean(false); break;
+    case mapi::PT_LONG: initial = mapi::PropValue::Long(0); break;
+    case mapi::PT_CURRENCY: initial = mapi::PropValue::Currency(0); break;
+    default: initial = mapi::PropValue::MultiString({}); break;
+  }
+  m.Set(tag, std::move(initial));
+  item.MarkChanged();
+  return tag;
+}
+
+mapi::PropTag UserProperties::TagOfOrAdded(ItemObj& item, const std::string& name, std::int32_t type) {
+  item.RequireLive();
+  if (const mapi::PropTag tag = TagOf(item, name)) return tag;
+  // Checked as Add checks them, before anything is made.
+  const bool bracketed = std::any_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; });
+  if (name.empty() || bracketed) Fail(err::InvalidArg, "The property name is not valid.");
+  const mapi::PropType storeType = StoreTypeOf(type);
+  const mapi::PropTag made = MakeNew(item, name, storeType);
+  // The tag as a look-up by the name answers it from now on ("Keywords"
+  // names the categories, never a user property).
+  return EqualsNoCase(name, "Keywords") ? 0 : item.Message()->StoredTag(mapi::IdOf(made));
+}
+
 std::shared_ptr<UserProperty> UserProperties::Add(const std::string& name, std::int32_t type, bool addToFolderFields,
                                                   std::int32_t format) {
   auto item = Owner();
@@ -218,20 +250,7 @@ std::shared_ptr<UserProperty> UserProperties::Add(const std::string& name, std::
     }
     return Find(name);
   }
-  auto& m = *item->Message();
-  mapi::PropTag tag = m.NamedTag(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, name), storeType, true);
-  mapi::PropValue initial;
-  switch (storeType) {
-    case mapi::PT_STRING8: initial = mapi::PropValue::String(""); break;
-    case mapi::PT_DOUBLE: initial = mapi::PropValue::Double(0); break;
-    case mapi::PT_SYSTIME: initial = mapi::PropValue::Systime(NoDate()); break;
-    case mapi::PT_BOOLEAN: initial = mapi::PropValue::Boolean(false); break;
-    case mapi::PT_LONG: initial = mapi::PropValue::Long(0); break;
-    case mapi::PT_CURRENCY: initial = mapi::PropValue::Currency(0); break;
-    default: initial = mapi::PropValue::MultiString({}); break;
-  }
-  m.Set(mapi::WithType(tag, storeType), initial);
-  item->MarkChanged();
+  MakeNew(*item, name, storeType);
   if (addToFolderFields) {
     if (auto folder = item->ParentFolder()) AddFolderUserField(*folder, UserFieldDef{name, type, format});
   }

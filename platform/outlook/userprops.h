@@ -77,12 +77,21 @@ class UserProperties : public Object {
   // its CustomPropertyChange raised under the name as the store keeps it.
   // A writer that has the tag already does not look the name up again.
   static void WriteValueAt(ItemObj& item, mapi::PropTag tag, const std::string& name, const Variant& v);
+  // The store tag of the item's user property `name`, the property added
+  // first as Add(name, type, False) adds it when the item has none: one
+  // look-up of the name, and no property object, for a writer that only
+  // sets its value (WriteValueAt). A property of that name already there is
+  // answered as it is, whatever its type.
+  static mapi::PropTag TagOfOrAdded(ItemObj& item, const std::string& name, std::int32_t type);
   // The PT_ type a user property of an OlUserPropertyType is kept in.
   static mapi::PropType StoreTypeOf(std::int32_t olType);
   static std::int32_t OlTypeOf(mapi::PropType storeType);
 
  private:
   std::shared_ptr<ItemObj> Owner() const;
+  // Adds a property the item has none of, with its type's empty value; the
+  // item is changed. Its tag.
+  static mapi::PropTag MakeNew(ItemObj& item, const std::string& name, mapi::PropType storeType);
   std::weak_ptr<ItemObj> item_;
 };
 

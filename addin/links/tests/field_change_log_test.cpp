@@ -365,5 +365,23 @@ TEST(FieldChangeText, FitsTextToItsColumnWithAVisibleCut) {
   EXPECT_EQ(FitChangeText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4), "\xC3\xA9...");
 }
 
+TEST(FieldChangeRowLayout, TheWritersPlacesNameTheirColumns) {
+  const struct {
+    ChangeRowColumnIndex place;
+    const char* name;
+  } places[] = {
+      {kChangeRowMessageID, "MessageID"}, {kChangeRowStoreID, "StoreID"},   {kChangeRowFieldName, "OutlookFieldName"},
+      {kChangeRowOldValue, "OldValue"},   {kChangeRowNewValue, "NewValue"}, {kChangeRowAction, "Action"},
+      {kChangeRowItemType, "ItemType"},   {kChangeRowNewItem, "NewItem"},
+  };
+  auto rows = NewChangeRows();
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.name);
+    ASSERT_LT(static_cast<std::size_t>(p.place), kChangeRowColumnCount);
+    EXPECT_STREQ(ChangeRowColumns()[p.place].name, p.name);
+    EXPECT_EQ(rows->Definitions()[p.place].name, p.name);
+  }
+}
+
 }  // namespace
 }  // namespace qv::links::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/error.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
@@ -119,6 +121,38 @@ TEST_F(UserPropertyTags, ANameAddedInAnUndoneUnitIsNotKept) {
   ExpectTagsAsFoundAfresh(*undone, {"qvUndone", "qvNext"}, "the item written in the undone unit");
   ExpectTagsAsFoundAfresh(*next, {"qvUndone", "qvNext"}, "the item of the next name");
   EXPECT_EQ(UserProperties::TagOf(*undone, "qvUndone"), 0u);
+}
+
+TEST_F(UserPropertyTags, TagOfOrAddedAddsAsAddDoesAndAnswersAPropertyThereAsItIs) {
+  const struct {
+    const char* name;
+    std::int32_t type;
+  } kinds[] = {{"qvText", olText},       {"qvNumber", olNumber},     {"qvWhen", olDateTime},
+               {"qvYesNo", olYesNo},     {"qvCount", olInteger},     {"qvMoney", olCurrency},
+               {"qvWords", olKeywords}};
+  ItemPtr added = NewContact();
+  ItemPtr byAdd = NewContact();
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    added->Save();
+    ASSERT_TRUE(added->Saved());
+    const mapi::PropTag tag = UserProperties::TagOfOrAdded(*added, k.name, k.type);
+    EXPECT_FALSE(added->Saved()) << "adding changes the item";
+    byAdd->UserProps()->Add(k.name, k.type, false, 0);
+    EXPECT_EQ(tag, UserProperties::TagOf(*added, k.name));
+    EXPECT_EQ(tag, UserProperties::TagOf(*byAdd, k.name));
+    EXPECT_EQ(UserProperties::ValueAt(*added, tag), UserProperties::ValueAt(*byAdd, tag)) << "the type's empty value";
+    // Asked again, in another letter case and with another type: the same
+    // property, unchanged.
+    added->Save();
+    EXPECT_EQ(UserProperties::TagOfOrAdded(*added, vb::UCase(k.name), olText), tag);
+    EXPECT_TRUE(added->Saved());
+  }
+  ExpectTagsAsFoundAfresh(*added, {"qvText", "qvWords"}, "saved");
+  EXPECT_EQ(UserProperties::TagOfOrAdded(*added, "Keywords", olKeywords), UserProperties::TagOf(*added, "Keywords"));
+  for (const char* bad : {"", "qv[Bad]"}) {
+    EXPECT_THROW(UserProperties::TagOfOrAdded(*added, bad, olText), AutomationError) << bad;
+  }
 }
 
 }  // namespace
