@@ -862,18 +862,16 @@ Store::ContentsStamp Store::Stamp() {
 
 Store::ContentsStamp Store::TreeStamp() { return ContentsStamp{treeChanges_, db_->DataVersion()}; }
 
-Store::ContentsStamp Store::FolderStamp(ObjectId folder) {
+Store::ContentsStamp Store::StampOf(const std::map<ObjectId, std::uint64_t>& changes, ObjectId folder) {
   // Both counts only grow: their sum changes when either does.
-  const auto it = folderChanges_.find(folder);
-  const std::uint64_t own = it == folderChanges_.end() ? 0 : it->second;
+  const auto it = changes.find(folder);
+  const std::uint64_t own = it == changes.end() ? 0 : it->second;
   return ContentsStamp{allFoldersChanges_ + own, db_->DataVersion()};
 }
 
-Store::ContentsStamp Store::HiddenStamp(ObjectId folder) {
-  const auto it = hiddenChanges_.find(folder);
-  const std::uint64_t own = it == hiddenChanges_.end() ? 0 : it->second;
-  return ContentsStamp{allFoldersChanges_ + own, db_->DataVersion()};
-}
+Store::ContentsStamp Store::FolderStamp(ObjectId folder) { return StampOf(folderChanges_, folder); }
+
+Store::ContentsStamp Store::HiddenStamp(ObjectId folder) { return StampOf(hiddenChanges_, folder); }
 
 std::int64_t Store::DrawSequenceInTransaction(int count) {
   // SQLite gathers a RETURNING statement's rows in a temporary table of

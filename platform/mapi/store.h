@@ -576,6 +576,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // What HiddenStamp counts: those of the changes that may have touched
   // the folder's hidden messages.
   std::map<ObjectId, std::uint64_t> hiddenChanges_;
+  // FolderStamp's and HiddenStamp's stamp from their count of `folder`.
+  ContentsStamp StampOf(const std::map<ObjectId, std::uint64_t>& changes, ObjectId folder);
   std::uint64_t allFoldersChanges_ = 0;
   std::int64_t firstTagsVersion_ = 0;
   // The properties of KeptFolderProp by folder, and their data version.

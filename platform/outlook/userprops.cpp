@@ -24,6 +24,13 @@ bool IsUserName(const mapi::NamedProp& np) {
 
 [[noreturn]] void NotFound() { Fail(err::Exception, text::kNotFound); }
 
+// A user property's name: not empty, no brackets (they would read as a
+// field reference in a filter). One pass over the name.
+void RequireValidName(const std::string& name) {
+  const bool bracketed = std::any_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; });
+  if (name.empty() || bracketed) Fail(err::InvalidArg, "The property name is not valid.");
+}
+
 struct NameHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
@@ -223,8 +230,7 @@ mapi::PropTag UserProperties::TagOfOrAdded(ItemObj& item, const std::string& nam
   item.RequireLive();
   if (const mapi::PropTag tag = TagOf(item, name)) return tag;
   // Checked as Add checks them, before anything is made.
-  const bool bracketed = std::any_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; });
-  if (name.empty() || bracketed) Fail(err::InvalidArg, "The property name is not valid.");
+  RequireValidName(name);
   const mapi::PropType storeType = StoreTypeOf(type);
   const mapi::PropTag made = MakeNew(item, name, storeType);
   // The tag as a look-up by the name answers it from now on ("Keywords"
@@ -235,9 +241,7 @@ mapi::PropTag UserProperties::TagOfOrAdded(ItemObj& item, const std::string& nam
 std::shared_ptr<UserProperty> UserProperties::Add(const std::string& name, std::int32_t type, bool addToFolderFields,
                                                   std::int32_t format) {
   auto item = Owner();
-  // One pass over the name (find_first_of asks the set once a character).
-  const bool bracketed = std::any_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; });
-  if (name.empty() || bracketed) Fail(err::InvalidArg, "The property name is not valid.");
+  RequireValidName(name);
   mapi::PropType storeType = StoreTypeOf(type);
   if (auto existing = TagOf(*item, name)) {
     if (mapi::Canonical(mapi::WithType(existing, storeType)) != mapi::Canonical(existing)) {
