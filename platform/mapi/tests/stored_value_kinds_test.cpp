@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredKindCase{"BytesAsNull", kBytes, "NULL", PropValue::Binary({})},
                       StoredKindCase{"DoubleAsReal", kDouble, "-0.125", PropValue::Double(-0.125)},
                       StoredKindCase{"DoubleAsInteger", kDouble, "9", PropValue::Double(9)}),
-    [](const ::testing::TestParamInfo<StoredKindCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoredKindCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace qv::mapi
