@@ -143,7 +143,9 @@ void PropMap::Set(PropTag tag, PropValue v) {
 }
 
 void PropMap::SetInOrder(PropTag tag, PropValue v) {
-  Values& props = Own();
+  // A map being read from the store holds its values alone: found so
+  // without a call for every row.
+  Values& props = props_ && props_.use_count() == 1 ? *props_ : Own();
   const bool last =
       props.order_.empty() || (props.order_.back().tag < tag && IdOf(props.order_.back().tag) != IdOf(tag));
   if (!last || Canonical(tag) != tag || TypeOf(tag) != v.Type()) {

@@ -208,7 +208,29 @@ PropValue ReadApart(sql::Connection& db, std::int64_t row, PropType t) {
 }
 
 PropValue ReadValue(const sql::Stmt& st, int col, PropType t) {
-  if (CanBeApart(t) && st.Kind(col) == sql::ColumnKind::Integer) return ReadApart(st.Database(), st.Int(col), t);
+  // The column's kind and value in one call: the rows of nearly every value
+  // hold the kind of its type, and read in one step each.
+  const sql::Cell cell = st.CellAt(col);
+  if (CanBeApart(t) && cell.kind == sql::ColumnKind::Integer) return ReadApart(st.Database(), cell.integer, t);
+  switch (t) {
+    case PT_STRING8:
+      if (cell.kind == sql::ColumnKind::Text) return PropValue::String(std::string(cell.bytes));
+      break;
+    case PT_BINARY:
+      if (cell.kind == sql::ColumnKind::Blob) return PropValue::Binary(sql::BytesOf(cell.bytes));
+      break;
+    case PT_LONG:
+      if (cell.kind == sql::ColumnKind::Integer) return PropValue::Long(static_cast<std::int32_t>(cell.integer));
+      break;
+    case PT_BOOLEAN:
+      if (cell.kind == sql::ColumnKind::Integer) return PropValue::Boolean(cell.integer != 0);
+      break;
+    case PT_SYSTIME:
+      if (cell.kind == sql::ColumnKind::Real) return PropValue::Systime(qv::Date{cell.real});
+      break;
+    default: break;
+  }
+  // Any other type, or a row holding another kind, as SQLite converts it.
   return ReadInline(st, col, t);
 }
 

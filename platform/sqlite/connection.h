@@ -15,8 +15,25 @@ namespace qv::sql {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// A column's bytes as a value of their own: one block copy.
+inline Bytes BytesOf(std::string_view bytes) {
+  const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  return Bytes(first, first + bytes.size());
+}
+
 // The kinds of a column's value, with SQLite's numbers.
 enum class ColumnKind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+
+// One column of the current row as one call reads it: its kind and the
+// value of that kind (the integer, the real, or the text's or the bytes'
+// view, valid until the next Step or Reset). A row's reader that asks the
+// kind and then the value pays for one call instead of two or three.
+struct Cell {
+  ColumnKind kind = ColumnKind::Null;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string_view bytes;
+};
 
 // The SQL a connection understands beyond the subset both share (bound "?"
 // and "?N" parameters, RETURNING, ON CONFLICT ... DO UPDATE, savepoints).
@@ -58,6 +75,20 @@ class Query {
   // Valid until the next Step or Reset.
   virtual std::string_view TextView(int col) const = 0;
   virtual std::string_view BlobView(int col) const = 0;
+  // The column's kind and its value, as Kind and then Int, Real, TextView
+  // or BlobView give them.
+  virtual Cell CellAt(int col) const {
+    Cell cell;
+    cell.kind = Kind(col);
+    switch (cell.kind) {
+      case ColumnKind::Integer: cell.integer = Int(col); break;
+      case ColumnKind::Real: cell.real = Real(col); break;
+      case ColumnKind::Text: cell.bytes = TextView(col); break;
+      case ColumnKind::Blob: cell.bytes = BlobView(col); break;
+      case ColumnKind::Null: break;
+    }
+    return cell;
+  }
 };
 
 class Connection {

@@ -69,6 +69,31 @@ class SqliteQuery final : public Query {
     auto p = static_cast<const char*>(sqlite3_column_blob(st_, col));
     return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, col))) : std::string_view();
   }
+  Cell CellAt(int col) const override {
+    // The column's value object asked directly: each sqlite3_column_* call
+    // finds the column and checks the statement again. The connection is
+    // used by one thread at a time (SQLITE_OPEN_NOMUTEX), as reading the
+    // value object outside the connection's mutex asks.
+    sqlite3_value* v = sqlite3_column_value(st_, col);
+    Cell cell;
+    cell.kind = static_cast<ColumnKind>(sqlite3_value_type(v));
+    switch (cell.kind) {
+      case ColumnKind::Integer: cell.integer = sqlite3_value_int64(v); break;
+      case ColumnKind::Real: cell.real = sqlite3_value_double(v); break;
+      case ColumnKind::Text:
+        if (auto p = reinterpret_cast<const char*>(sqlite3_value_text(v))) {
+          cell.bytes = std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        }
+        break;
+      case ColumnKind::Blob:
+        if (auto p = static_cast<const char*>(sqlite3_value_blob(v))) {
+          cell.bytes = std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        }
+        break;
+      case ColumnKind::Null: break;
+    }
+    return cell;
+  }
 
   // Runs the statement to its end outside the shared read's bookkeeping
   // (its own BEGIN and COMMIT): SQLITE_OK, or SQLite's code of the failure,

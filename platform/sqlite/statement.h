@@ -68,11 +68,10 @@ class Stmt {
   bool IsNull(int col) const { return Kind(col) == ColumnKind::Null; }
   std::int64_t Int(int col) const { return q_->Int(col); }
   double Real(int col) const { return q_->Real(col); }
+  // The column's kind and value in one call (connection.h).
+  Cell CellAt(int col) const { return q_->CellAt(col); }
   std::string Text(int col) const { return std::string(q_->TextView(col)); }
-  Bytes Blob(int col) const {
-    const std::string_view b = q_->BlobView(col);
-    return Bytes(b.begin(), b.end());
-  }
+  Bytes Blob(int col) const { return BytesOf(q_->BlobView(col)); }
   std::string BlobString(int col) const { return std::string(q_->BlobView(col)); }
 
   // The connection it runs on: what a column refers to may be read there.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,6 +131,77 @@ TEST_F(SqliteTest, BoundValuesComeBackWithTheirKinds) {
   ASSERT_TRUE(st.Step());
   EXPECT_TRUE(st.IsNull(0));
   EXPECT_FALSE(st.Step());
+}
+
+// A backend's statement without a one-call read of its own: the reads
+// the interface builds CellAt from.
+class ForwardingQuery final : public Query {
+ public:
+  explicit ForwardingQuery(Query& q) : q_(q) {}
+  void BindInt(int i, std::int64_t v) override { q_.BindInt(i, v); }
+  void BindReal(int i, double v) override { q_.BindReal(i, v); }
+  void BindText(int i, std::string_view text) override { q_.BindText(i, text); }
+  void BindBlob(int i, std::string_view bytes) override { q_.BindBlob(i, bytes); }
+  void BindNull(int i) override { q_.BindNull(i); }
+  bool Step(std::string_view what) override { return q_.Step(what); }
+  void Reset() override { q_.Reset(); }
+  ColumnKind Kind(int col) const override { return q_.Kind(col); }
+  std::int64_t Int(int col) const override { return q_.Int(col); }
+  double Real(int col) const override { return q_.Real(col); }
+  std::string_view TextView(int col) const override { return q_.TextView(col); }
+  std::string_view BlobView(int col) const override { return q_.BlobView(col); }
+
+ private:
+  Query& q_;
+};
+
+struct CellCase {
+  const char* name;
+  std::function<void(Stmt&)> bind;
+  ColumnKind kind;
+  std::int64_t integer;
+  double real;
+  std::string bytes;
+};
+
+TEST_F(SqliteTest, ACellReadInOneCallHoldsTheKindAndTheValueTheTypedReadsGive) {
+  // Past a page: the value lies on overflow pages.
+  const std::string large(70000, 'q');
+  const std::vector<CellCase> cases = {
+      {"integer", [](Stmt& s) { s.Bind(1, std::int64_t{-9007199254740993}); }, ColumnKind::Integer,
+       -9007199254740993, 0, ""},
+      {"real", [](Stmt& s) { s.Bind(1, -2.5); }, ColumnKind::Real, 0, -2.5, ""},
+      {"text with a nul", [](Stmt& s) { s.Bind(1, std::string_view("a\0b", 3)); }, ColumnKind::Text, 0, 0,
+       std::string("a\0b", 3)},
+      {"empty text", [](Stmt& s) { s.Bind(1, std::string_view()); }, ColumnKind::Text, 0, 0, ""},
+      {"long text", [&large](Stmt& s) { s.Bind(1, std::string_view(large)); }, ColumnKind::Text, 0, 0, large},
+      {"bytes", [](Stmt& s) { s.Bind(1, Bytes{0x00, 0xFF, 0x10}); }, ColumnKind::Blob, 0, 0,
+       std::string("\x00\xFF\x10", 3)},
+      {"no bytes", [](Stmt& s) { s.Bind(1, Bytes{}); }, ColumnKind::Blob, 0, 0, ""},
+      {"null", [](Stmt& s) { s.BindNull(1); }, ColumnKind::Null, 0, 0, ""},
+  };
+  db.Exec("CREATE TABLE v(x)");
+  for (const CellCase& c : cases) {
+    Stmt ins(db, "INSERT INTO v(x) VALUES(?)");
+    c.bind(ins);
+    ins.Run();
+  }
+  std::unique_ptr<Query> raw(db.TryPrepare("SELECT x, x FROM v ORDER BY rowid"));
+  ASSERT_TRUE(raw);
+  ForwardingQuery forwarded(*raw);
+  for (const CellCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(raw->Step("reading"));
+    // SQLite's own one-call read, then the interface's read through the
+    // typed reads, on the other column of the same row.
+    for (const Cell cell : {raw->CellAt(0), static_cast<const Query&>(forwarded).CellAt(1)}) {
+      EXPECT_EQ(cell.kind, c.kind);
+      EXPECT_EQ(cell.integer, c.integer);
+      EXPECT_EQ(cell.real, c.real);
+      EXPECT_EQ(cell.bytes, c.bytes);
+    }
+  }
+  EXPECT_FALSE(raw->Step("reading"));
 }
 
 TEST_F(SqliteTest, AValueIsDataNeverSql) {
