@@ -282,7 +282,7 @@ void MultiPageWrapper::RunChange(bool mayKeep) {
 bool MultiPageWrapper::KeepsShownPage() {
   if (!shown_ || Superseded(shown_->run)) return false;
   const ShownContactPage shown = *shown_;
-  if (vb::LCase(s_.state.ActivityState.Text()) == "toggle") return false;
+  if (ValueOr([&] { return vb::LCase(s_.state.ActivityState.Text()) == "toggle"; }, true)) return false;
   const Variant tab = GetClassItem();
   Variant view = Variant::Nothing();
   bool same = false;
@@ -374,9 +374,6 @@ void MultiPageWrapper::ToggleFolderClass(const Variant& viewButton, std::string&
   });
 }
 
-// A contact's own restriction: its linked items, sorted once per session on
-// the page's link field, the view control emptied before it is given the
-// new folder.
 TabPageFilterInput MultiPageWrapper::LinkedContactInput(const std::string& alias, std::string& folderAlias) {
   TabPageFilterInput in;
   in.prefix = s_.neighbours.Prefix();
@@ -393,6 +390,9 @@ TabPageFilterInput MultiPageWrapper::LinkedContactInput(const std::string& alias
   return in;
 }
 
+// A contact's own restriction: its linked items, sorted once per session on
+// the page's link field, the view control emptied before it is given the
+// new folder.
 void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant& folder, const std::string& alias) {
   TabPageFilter filter;
   TabPageFilterInput in;
