@@ -53,7 +53,7 @@ void ChangeTabHeightThroughParent(const Variant& tab, double height) {
 
 }  // namespace
 
-void MultiPageWrapper::OnChange() {
+void MultiPageWrapper::RunChange(bool mayKeep) {
   modQVL::TraceScope trace(s_.tracer, "clsMultiPage", "oMultiPage_Change");
   // Whatever happens, the one-shot marker is gone afterwards.
   struct ClearMarker {
@@ -61,6 +61,10 @@ void MultiPageWrapper::OnChange() {
     ~ClearMarker() { state.ActivityState = Variant(std::string()); }
   } clearMarker{s_.state};
   if (DesignedNow()) return;
+  if (mayKeep && KeepsShownPage()) return;
+  // Only a run that reaches its end says what the page shows.
+  shown_.reset();
+  showing_.reset();
   // A person may change pages again while this run pumps messages: the page
   // selected last is the one shown, so an earlier run stops once a later
   // one has begun.
@@ -219,8 +223,9 @@ void MultiPageWrapper::OnChange() {
   }
 
   // Show the new view, behind the busy image while it loads.
+  std::string chosen;
   Try([&] {
-    const std::string chosen = ChangeText(views, "Text");
+    chosen = ChangeText(views, "Text");
     if (!chosen.empty()) ChangeLet(view, "View", Variant(chosen));
   });
   Try([&] { ChangeLet(tab, "Height", Variant(ChangeNumber(view, "Height") + kTabStripHeight)); });
@@ -252,6 +257,88 @@ void MultiPageWrapper::OnChange() {
   // activating it would open it a second time from within the first.
   const bool opened = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).OpenEvent(); }, false);
   if (opened) Try([&] { CallMember(GetMember(item, "GetInspector"), "Activate"); });
+  if (showing_ && hasViews && !toggle && !chosen.empty() && !Superseded(run)) {
+    showing_->run = run;
+    showing_->page = n;
+    showing_->alias = alias;
+    showing_->view = chosen;
+    shown_ = std::move(showing_);
+  }
+  showing_.reset();
+}
+
+// The save of a new contact shows its page again (ContactItemClass). What
+// the run would do is compared with what the page shows, all read here,
+// none of it kept from the last run but its own settings: the page, the
+// restriction's inputs (the contact's search key and EntryID among them),
+// the sort marker, the view control's folder, restriction, view and
+// visibility, the tab control's height (a run leaves the strip of tabs
+// alone), the busy image hidden where the run left it (over the tab
+// control at the view's height), the browser control and the frame hidden.
+// The item bar's page buttons follow the page and the window's rights,
+// both as the last run had them. The Views box is filled again from the
+// folder as the run fills it: a view another window made current shows
+// here as after a run.
+bool MultiPageWrapper::KeepsShownPage() {
+  if (!shown_ || Superseded(shown_->run)) return false;
+  const ShownContactPage shown = *shown_;
+  if (ValueOr([&] { return vb::LCase(s_.state.ActivityState.Text()) == "toggle"; }, true)) return false;
+  const Variant tab = GetClassItem();
+  Variant view = Variant::Nothing();
+  bool same = false;
+  Try([&] {
+    if (GetMember(tab, "Value").ToLong() != shown.page) return;
+    std::string folderAlias;
+    if (!(LinkedContactInput(shown.alias, folderAlias) == shown.input)) return;
+    if (!shown.sortMarker.empty() && !s_.neighbours.CachedValue(shown.sortMarker, Variant(false)).ToBool()) return;
+    if (ChangeNumber(tab, "Height") != kTabStripHeight) return;
+    view = FormControl(ViewControl());
+    if (!GetMember(view, "Visible").ToBool() || ChangeText(view, "Restriction") != shown.restriction ||
+        ChangeText(view, "Folder") != shown.path || ChangeText(view, "View") != shown.view) {
+      return;
+    }
+    for (const std::string& name : {frameName_, std::string(kChangeBrowserControl)}) {
+      const Variant control = FindFormControl(name);
+      if (control.HoldsObject() && GetMember(control, "Visible").ToBool()) return;
+    }
+    const Variant busy = FindFormControl(kChangeBusyImage);
+    if (busy.HoldsObject()) {
+      if (GetMember(busy, "Visible").ToBool()) return;
+      if (ChangeNumber(busy, "Height") != ChangeNumber(view, "Height") + kTabStripHeight) return;
+      for (const char* side : {"Width", "Top", "Left"}) {
+        if (ChangeNumber(busy, side) != ChangeNumber(tab, side)) return;
+      }
+    }
+    same = true;
+  });
+  if (!same) return false;
+  // The Views box as the run fills it; a view other than the one shown
+  // leaves the change to the run.
+  const Variant item = Item();
+  Variant views = Variant::Nothing();
+  Try([&] {
+    const Variant bar = CallMember(GetMember(GetMember(item, "GetInspector"), "CommandBars"), "Item",
+                                   {Variant(std::string(kChangeStandardBar))});
+    views = CallMember(bar, "FindControl", {Variant(), Variant(), Variant(std::string(kChangeViewsTag))});
+  });
+  if (!views.HoldsObject()) return false;
+  Variant folder = Variant::Nothing();
+  Try([&] { ChangeLet(views, "Enabled", Variant(true)); });
+  Try([&] {
+    const auto folderClass = FolderClass(shown.alias);
+    if (!folderClass) Raise(err::InvalidCall, "clsMultiPage", "No folder class " + shown.alias);
+    folder = s_.neighbours.ResolveFolder(folderClass->folder);
+  });
+  Try([&] { s_.neighbours.FillViewsCombo(views, folder, PageView(shown.page), view); });
+  std::string chosen;
+  Try([&] { chosen = ChangeText(views, "Text"); });
+  if (chosen != shown.view) return false;
+  Try([&] { ChangeLet(view, "View", Variant(chosen)); });
+  Try([&] { s_.neighbours.SetFolderPath(shown.alias, shown.path); });
+  const Variant wrapper = ParentItemClass();
+  const bool opened = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).OpenEvent(); }, false);
+  if (opened) Try([&] { CallMember(GetMember(item, "GetInspector"), "Activate"); });
+  return true;
 }
 
 std::string MultiPageWrapper::KeptFolderPath(const Variant& folder) {
@@ -287,30 +374,37 @@ void MultiPageWrapper::ToggleFolderClass(const Variant& viewButton, std::string&
   });
 }
 
+TabPageFilterInput MultiPageWrapper::LinkedContactInput(const std::string& alias, std::string& folderAlias) {
+  TabPageFilterInput in;
+  in.prefix = s_.neighbours.Prefix();
+  in.pageAlias = alias;
+  in.itemAlias = runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).Alias();
+  if (current_) {
+    in.associations = current_->associations;
+    folderAlias = current_->alias;
+    in.contactFolder = ValueOr(
+        [&] { return vb::Like(ChangeText(current_->folder, "DefaultMessageClass"), "IPM.Contact*"); }, false);
+  }
+  in.searchKey = s_.neighbours.SearchKey(Item());
+  in.saved = !s_.entryIds.SafeEntryID(Item()).empty();
+  return in;
+}
+
 // A contact's own restriction: its linked items, sorted once per session on
 // the page's link field, the view control emptied before it is given the
 // new folder.
 void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant& folder, const std::string& alias) {
   TabPageFilter filter;
+  TabPageFilterInput in;
   std::string folderAlias;
   const bool built = Try([&] {
-    TabPageFilterInput in;
-    in.prefix = s_.neighbours.Prefix();
-    in.pageAlias = alias;
-    in.itemAlias = runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).Alias();
-    if (current_) {
-      in.associations = current_->associations;
-      folderAlias = current_->alias;
-      in.contactFolder = ValueOr(
-          [&] { return vb::Like(ChangeText(current_->folder, "DefaultMessageClass"), "IPM.Contact*"); }, false);
-    }
-    in.searchKey = s_.neighbours.SearchKey(Item());
-    in.saved = !s_.entryIds.SafeEntryID(Item()).empty();
+    in = LinkedContactInput(alias, folderAlias);
     filter = TabPageRestriction(in);
   });
+  std::string marker;
   if (built && !filter.sortField.empty()) {
     Try([&] {
-      const std::string marker = TabPageSortMarker(folderAlias, filter.sortField);
+      marker = TabPageSortMarker(folderAlias, filter.sortField);
       if (s_.neighbours.CachedValue(marker, Variant(false)).ToBool()) return;
       s_.neighbours.SortFolderBy(folder, filter.sortField);
       s_.neighbours.SetCachedValue(marker, Variant(true));
@@ -321,13 +415,22 @@ void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant
   const std::uint64_t run = changeRuns_;
   Try([&] { s_.neighbours.Pump(); });
   if (Superseded(run)) return;
-  if (built) Try([&] { ChangeLet(view, "Restriction", Variant(filter.restriction)); });
-  Try([&] {
-    const std::string path = KeptFolderPath(folder);
+  const bool restricted = built && Try([&] { ChangeLet(view, "Restriction", Variant(filter.restriction)); });
+  std::string path;
+  const bool pointed = Try([&] {
+    path = KeptFolderPath(folder);
     s_.neighbours.SetFolderPath(alias, path);
     ChangeLet(view, "Folder", Variant(path));
   });
   Try([&] { s_.neighbours.Pump(); });
+  if (restricted && pointed && !Superseded(run)) {
+    ShownContactPage shown;
+    shown.input = std::move(in);
+    shown.restriction = filter.restriction;
+    shown.path = std::move(path);
+    shown.sortMarker = std::move(marker);
+    showing_ = std::move(shown);
+  }
 }
 
 }  // namespace qv::modCommandBar

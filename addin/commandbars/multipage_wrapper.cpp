@@ -333,7 +333,7 @@ bool MultiPageWrapper::DesignedNow() {
 
 void MultiPageWrapper::InitMultiPage() {
   modQVL::TraceScope trace(s_.tracer, "clsMultiPage", "InitMultiPage");
-  OnChange();
+  RunChange(true);
 }
 
 void MultiPageWrapper::OnLayout() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "addin/commandbars/page_buttons.h"
+#include "addin/commandbars/tab_page_filters.h"
 #include "addin/commandbars/tab_page_neighbours.h"
 #include "addin/controls/control_wrapper.h"
 
@@ -97,7 +98,11 @@ class MultiPageWrapper : public controls::ControlWrapper {
   // The folder class of the page shown last; none on a page without one.
   const std::optional<TabPageFolderClass>& CurrentFolderClass() const { return current_; }
 
-  // Shows the current page: runs the change of page.
+  // Shows the current page: runs the change of page. A contact's page that
+  // the last change showed to its end, with nothing that change read or set
+  // since changed (the page, its restriction's inputs, the view control,
+  // the sizes, the Views box as its folder fills it), is kept as it is: only
+  // the Views box is filled again and the window activated, as a run would.
   void InitMultiPage();
 
   // The change of page (multipage_change.cpp): the view control hidden,
@@ -108,7 +113,7 @@ class MultiPageWrapper : public controls::ControlWrapper {
   // directly linked items and the association items. A failure before the
   // page is known is shown ("oMultiPage_Change - ..."); later ones are
   // passed over. ActivityState is emptied at the end.
-  void OnChange();
+  void OnChange() { RunChange(false); }
   // The Layout event: with "Resize Multipage Control" on and the form not
   // being designed, the tab control (and the view control, when shown)
   // follow the form page's inside height. Every failing step passed over.
@@ -138,7 +143,17 @@ class MultiPageWrapper : public controls::ControlWrapper {
   void ToggleFolderClass(const Variant& viewButton, std::string& alias);
   // Whether a change of page begun after run `run` has taken over.
   bool Superseded(std::uint64_t run) const { return changeRuns_ != run; }
+  // The change of page; `mayKeep`: a contact's page shown as it would be
+  // shown again is kept (InitMultiPage).
+  void RunChange(bool mayKeep);
   void ShowLinkedContactItems(const Variant& view, const Variant& folder, const std::string& alias);
+  // What the restriction of a contact's page of `alias` is made from, and the
+  // alias of the current folder class (its sort marker's).
+  TabPageFilterInput LinkedContactInput(const std::string& alias, std::string& folderAlias);
+  // Whether the page `shown_` names is still shown as a run would show it;
+  // when it is, the Views box filled again as the run fills it, the window
+  // activated as the run activates it. False leaves the run to do it all.
+  bool KeepsShownPage();
 
   // The path of a page's folder, read once for each folder while the
   // window is open (the folder's parents read up to the store's root).
@@ -163,6 +178,21 @@ class MultiPageWrapper : public controls::ControlWrapper {
   std::map<std::int32_t, std::string> pageTags_;
   std::vector<std::string> pageViews_;
   std::optional<TabPageFolderClass> current_;
+  // A contact's page as the last change of page showed it, that change run
+  // to its end: what it set the view control to and from what.
+  struct ShownContactPage {
+    std::uint64_t run = 0;
+    std::int32_t page = -1;
+    std::string alias;
+    TabPageFilterInput input;
+    std::string restriction;
+    std::string path;
+    std::string sortMarker;  // empty: the folder is not sorted
+    std::string view;        // the Views box's text the view control took
+  };
+  std::optional<ShownContactPage> shown_;
+  // What ShowLinkedContactItems set in the run under way.
+  std::optional<ShownContactPage> showing_;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   double referenceHeight_ = 0;

@@ -20,6 +20,7 @@ struct TabPageFilterInput {
   bool contactFolder = false;
   std::string searchKey;  // the contact's search key
   bool saved = true;      // the contact has an EntryID
+  bool operator==(const TabPageFilterInput&) const = default;
 };
 
 struct TabPageFilter {

@@ -283,11 +283,15 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
 // place from the root for every row, and its stepping, halting and
 // resetting cost about as much as the row's own insert. A connection keeps
 // one prepared statement for each count of rows up to kRowsPerStatementMost.
+// Inside a transaction a statement of several rows keeps a statement
+// journal, a copy of each page it changes made before the change: a page
+// that two statements of a save change is copied twice, so a new message's
+// rows and keys go in by one statement each where 64 allow.
 // The index keys of a message keyed whole (a new one) go in the same way;
 // those of a changed message stay a statement each: its keys land in the
 // middle of the key index, and in one statement of many rows those inserts
 // cost more than the statements saved (a mail's save after its links).
-constexpr std::size_t kRowsPerStatementMost = 16;
+constexpr std::size_t kRowsPerStatementMost = 64;
 // A statement's text for each count from 1 to kRowsPerStatementMost: `head`,
 // then `one` that many times with `between` between them, then `tail`.
 using CountedTexts = std::array<std::string, kRowsPerStatementMost + 1>;

@@ -21,6 +21,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/forms/form_page.h"
+#include "platform/office/probes.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/inspector.h"
@@ -103,9 +104,14 @@ class FakeTabNeighbours : public TabPageNeighbours,
   void LoadViewControl(const Variant&, const Variant& control, const std::string& alias) override {
     loads.push_back(GetMember(control, "Name").Text() + " " + alias);
   }
-  void FillViewsCombo(const Variant&, const Variant&, const std::string&, const Variant&) override {
-    Raise(err::ObjectNotSet, "test", "no views combo");
+  void FillViewsCombo(const Variant& combo, const Variant&, const std::string&, const Variant&) override {
+    if (!fillViews) Raise(err::ObjectNotSet, "test", "no views combo");
+    ++viewFills;
+    fillViews(combo);
   }
+  // Fills the Views box; unset, the window has none to fill.
+  std::function<void(const Variant&)> fillViews;
+  int viewFills = 0;
   void Pump() override {
     ++pumps;
     if (onPump) {
@@ -646,6 +652,80 @@ TEST_F(MultiPageTest, InitializeMultiPageShowsTheCurrentPageOrLeavesOnlyTheHelpB
   EXPECT_TRUE(GetMember(buttons[1], "Enabled").ToBool());
   EXPECT_FALSE(GetMember(buttons[2], "Visible").ToBool());
   EXPECT_EQ(neighbours.loads.size(), 1u);
+  EXPECT_TRUE(boxes.prompts.empty());
+}
+
+}  // namespace
+}  // namespace qv::modCommandBar
+
+namespace qv::modCommandBar {
+namespace {
+
+// The save of a new contact shows its page again (InitMultiPage). With
+// nothing changed since the last change of page showed it, the page is kept
+// as it is: no change runs (no pump, no sort), only the Views box is filled
+// again. Anything the change reads or sets that differs runs the change,
+// and the page shows as after it.
+TEST_F(MultiPageTest, ShowingAnUnchangedContactPageAgainKeepsItAndAnyChangeRunsTheChange) {
+  OpenForm(outlook::olContactItem, {{"Companies", "Alias=Companies"}, {"Contacts", "Alias=Contacts"}});
+  // The window's Standard bar with its Views box, as the bars' building leaves it.
+  const Variant bars = GetMember(GetMember(item, "GetInspector"), "CommandBars");
+  Variant bar = office::ProbeBar(bars, "Standard");
+  if (!bar.HoldsObject()) bar = CallMember(bars, "Add", {Variant("Standard")});
+  const Variant views = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(4)});
+  LetMember(views, "Tag", Variant("Views"));
+  std::string listed = "Entry List";
+  neighbours.fillViews = [&listed](const Variant& combo) {
+    CallMember(combo, "Clear");
+    CallMember(combo, "AddItem", {Variant(listed)});
+    LetMember(combo, "ListIndex", Variant::Long(1));
+  };
+  Bind();
+  wrapper->InitMultiPage();
+  const std::string restriction = R"([qvLinks] = "C0FFEE;")";
+  const std::string path = GetMember(neighbours.classes["Companies"].folder, "FolderPath").Text();
+  ASSERT_EQ(ViewText("Restriction"), restriction);
+  ASSERT_EQ(ViewText("View"), listed);
+  const auto shownAsAfterARun = [&] {
+    EXPECT_EQ(ViewText("Restriction"), restriction);
+    EXPECT_EQ(ViewText("Folder"), path);
+    EXPECT_EQ(ViewText("View"), listed);
+    EXPECT_TRUE(GetMember(view, "Visible").ToBool());
+    EXPECT_EQ(GetMember(tab, "Height").ToDouble(), kTabStripHeight);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // none: nothing changes
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", nullptr},
+      {"the view control shows another restriction", [&] { LetMember(view, "Restriction", Variant("")); }},
+      {"the view control shows no folder", [&] { LetMember(view, "Folder", Variant("")); }},
+      {"the view control shows another view", [&] { LetMember(view, "View", Variant("")); }},
+      {"the view control is hidden", [&] { LetMember(view, "Visible", Variant(false)); }},
+      {"the tab control has grown", [&] { LetMember(tab, "Height", Variant(300.0)); }},
+      {"the contact lost its EntryID", [&] { neighbours.entryId.clear(); }},
+      {"the folder's sort marker is gone", [&] { neighbours.cache.clear(); }},
+      {"the Views box offers another view", [&] { listed = "By Type"; }},
+      {"nothing changed since that run", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int pumps = neighbours.pumps;
+    const std::size_t sorts = neighbours.sorts.size();
+    const int fills = neighbours.viewFills;
+    if (c.change) c.change();
+    wrapper->InitMultiPage();
+    shownAsAfterARun();
+    if (c.change) {
+      EXPECT_GT(neighbours.pumps, pumps) << "the change ran";
+    } else {
+      EXPECT_EQ(neighbours.pumps, pumps) << "no change ran";
+      EXPECT_EQ(neighbours.sorts.size(), sorts);
+      EXPECT_EQ(neighbours.viewFills, fills + 1) << "the Views box is filled again";
+    }
+  }
+  EXPECT_EQ(neighbours.sorts.size(), 2u) << "sorted again only once its marker was gone";
   EXPECT_TRUE(boxes.prompts.empty());
 }
 
