@@ -115,6 +115,23 @@ void BarsDeleteOwnMenuEntries(const office::CommandBar& actions) {
   }
 }
 
+// The controls of the client's own bar as its Controls list them, each
+// worked in C++: the product's controls removed.
+void BarsCleanOwnControls(const office::CommandBar& bar) {
+  std::vector<office::ControlPtr> controls;
+  Try([&] {
+    bar.Check("Controls");
+    controls = bar.Items();
+  });
+  for (const office::ControlPtr& control : controls) {
+    std::string tag;
+    if (!Try([&] { tag = control->Tag(); })) continue;
+    if (BarsIsProductControl(tag) && !ValueOr([&] { return control->BuiltIn(); }, true)) {
+      Try([&] { control->Delete(); });
+    }
+  }
+}
+
 // The bars of the client's own window as its CommandBars lists them, each
 // worked in C++: the names and kinds read, the product's bars removed.
 // Returns the bar "Standard", or null.
@@ -180,7 +197,9 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
   }
   if (!standard.HoldsObject()) Try([&] { standard = CallMember(bars, "Item", {Variant("Standard")}); });
 
-  if (standard.HoldsObject()) {
+  if (auto* ownStandard = standard.HoldsObject() ? ObjectCast<office::CommandBar>(standard.AsObject().get()) : nullptr) {
+    BarsCleanOwnControls(*ownStandard);
+  } else if (standard.HoldsObject()) {
     Variant controls = Variant::Nothing();
     Try([&] { controls = GetMember(standard, "Controls"); });
     for (const Variant& control : BarsSnapshot(controls)) {
