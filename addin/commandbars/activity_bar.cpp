@@ -60,8 +60,10 @@ office::CommandBarComboBox* ActivityOwnBox(const Variant& box) {
   return box.HoldsObject() ? ObjectCast<office::CommandBarComboBox>(box.AsObject().get()) : nullptr;
 }
 
-// One step of a box's set-up; a step that fails is passed over, as each
-// was on its own.
+// One step of a box's set-up, the member named as the bar names it:
+// "Caption", "Tag" or "Text" here, "Style", "Width" or "DropDownWidth" for
+// a number, "Visible", "Enabled" or "BeginGroup" for a flag. A step that
+// fails is passed over, as each was on its own.
 void ActivityLetText(office::CommandBarComboBox* own, const Variant& box, std::string_view name, std::string value) {
   Try([&] {
     if (!own) {
