@@ -5,8 +5,11 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/combobox.h"
+#include "platform/office/controls.h"
 #include "platform/office/probes.h"
 
 namespace qv::modCommandBar {
@@ -37,6 +40,77 @@ Variant ActivityItemOf(const Variant& wrapper) {
                  Variant::Nothing());
 }
 
+// A new combo box at the end of the bar: on the client's own bar in C++,
+// on anything else by name. Nothing when it cannot be made.
+Variant ActivityNewBox(const Variant& bar) {
+  Variant box = Variant::Nothing();
+  Try([&] {
+    if (office::CommandBar* own = office::OwnBar(bar)) {
+      box = Variant(ObjectPtr(own->Add(kControlComboBox)));
+      return;
+    }
+    box = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(kControlComboBox)});
+  });
+  return box;
+}
+
+// The client's own combo box behind a control, whose members the bar sets
+// in C++ (a dozen a box); null for anything else, which is set by name.
+office::CommandBarComboBox* ActivityOwnBox(const Variant& box) {
+  return box.HoldsObject() ? ObjectCast<office::CommandBarComboBox>(box.AsObject().get()) : nullptr;
+}
+
+// One step of a box's set-up, the member named as the bar names it:
+// "Caption", "Tag" or "Text" here, "Style", "Width" or "DropDownWidth" for
+// a number, "Visible", "Enabled" or "BeginGroup" for a flag. A step that
+// fails is passed over, as each was on its own.
+void ActivityLetText(office::CommandBarComboBox* own, const Variant& box, std::string_view name, std::string value) {
+  Try([&] {
+    if (!own) {
+      LetMember(box, name, Variant(value));
+    } else if (name == "Caption") {
+      own->SetCaption(std::move(value));
+    } else if (name == "Tag") {
+      own->SetTag(std::move(value));
+    } else {
+      own->SetText(std::move(value));
+    }
+  });
+}
+
+void ActivityLetNumber(office::CommandBarComboBox* own, const Variant& box, std::string_view name,
+                       std::int32_t value) {
+  Try([&] {
+    if (!own) {
+      LetMember(box, name, Variant::Long(value));
+    } else if (name == "Style") {
+      own->SetStyle(value);
+    } else if (name == "Width") {
+      own->SetWidth(value);
+    } else {
+      own->SetDropDownWidth(value);
+    }
+  });
+}
+
+void ActivityLetFlag(office::CommandBarComboBox* own, const Variant& box, std::string_view name, bool value) {
+  Try([&] {
+    if (!own) {
+      LetMember(box, name, Variant(value));
+    } else if (name == "Visible") {
+      own->SetVisible(value);
+    } else if (name == "Enabled") {
+      own->SetEnabled(value);
+    } else {
+      own->SetBeginGroup(value);
+    }
+  });
+}
+
+void ActivityAddEntry(office::CommandBarComboBox* own, const Variant& box, std::string text) {
+  Try([&] { own ? own->AddItem(std::move(text)) : static_cast<void>(CallMember(box, "AddItem", {Variant(text)})); });
+}
+
 }  // namespace
 
 Variant ActivityBar::PickListBox(const Variant& owner, const Variant& controls, const ControlRequest& request,
@@ -44,18 +118,19 @@ Variant ActivityBar::PickListBox(const Variant& owner, const Variant& controls, 
   const std::string tag = regarding ? "QV Regarding" : "QV Category";
   Variant box = office::ProbeTag(request.bar, tag);
   if (!box.HoldsObject()) {
-    Try([&] { box = CallMember(GetMember(request.bar, "Controls"), "Add", {Variant::Long(kControlComboBox)}); });
+    box = ActivityNewBox(request.bar);
     if (!box.HoldsObject()) return box;
+    office::CommandBarComboBox* const own = ActivityOwnBox(box);
     const std::string kind = regarding ? "Regarding" : "Category";
-    Try([&] { LetMember(box, "Caption", Variant(sources_.LoadedValue(kind + " Caption", kind + ":"))); });
-    Try([&] { LetMember(box, "Tag", Variant(tag)); });
-    Try([&] { CallMember(box, "AddItem", {Variant(std::string())}); });
-    Try([&] { LetMember(box, "Style", Variant::Long(kActivityLabel)); });
-    Try([&] { LetMember(box, "Width", Variant::Long(200)); });
-    Try([&] { LetMember(box, "DropDownWidth", Variant::Long(200)); });
-    Try([&] { LetMember(box, "Visible", Variant(true)); });
-    Try([&] { LetMember(box, "Enabled", Variant(true)); });
-    if (request.beginGroup) Try([&] { LetMember(box, "BeginGroup", Variant(true)); });
+    Try([&] { ActivityLetText(own, box, "Caption", sources_.LoadedValue(kind + " Caption", kind + ":")); });
+    ActivityLetText(own, box, "Tag", tag);
+    ActivityAddEntry(own, box, std::string());
+    ActivityLetNumber(own, box, "Style", kActivityLabel);
+    ActivityLetNumber(own, box, "Width", 200);
+    ActivityLetNumber(own, box, "DropDownWidth", 200);
+    ActivityLetFlag(own, box, "Visible", true);
+    ActivityLetFlag(own, box, "Enabled", true);
+    if (request.beginGroup) ActivityLetFlag(own, box, "BeginGroup", true);
     // The folder's own list, else the plain one.
     const std::string plain = sources_.LoadedValue(kind + " PickList", kind);
     std::string name;
@@ -78,7 +153,10 @@ Variant ActivityBar::PickListBox(const Variant& owner, const Variant& controls, 
       });
     }
     builder_.Combos().LoadCommandBarPickList(box, name);
-    auto entries = [&] { return ValueOr([&] { return GetMember(box, "ListCount").ToLong(); }, 0L); };
+    auto entries = [&] {
+      return ValueOr([&] { return own ? static_cast<long>(own->ListCount()) : GetMember(box, "ListCount").ToLong(); },
+                     0L);
+    };
     if (!regarding && entries() <= 1) builder_.Combos().LoadCommandBarPickList(box, plain);
     if (entries() <= 1) {
       // A box of one entry or none offers no choice.
@@ -86,7 +164,7 @@ Variant ActivityBar::PickListBox(const Variant& owner, const Variant& controls, 
       return Variant::Nothing();
     }
   }
-  Try([&] { LetMember(box, "Visible", Variant(true)); });
+  ActivityLetFlag(ActivityOwnBox(box), box, "Visible", true);
   builder_.WrapControl(owner, controls, box, kControlComboBox, Variant());
   return box;
 }
@@ -104,29 +182,29 @@ Variant ActivityBar::StatusBox(const Variant& bar, const Variant& wrapper, const
   auto translate = [&](const std::string& text) { return builder_.Translator().Translate(text); };
   const Variant item = ActivityItemOf(wrapper);
   const std::string prefix = ValueOr([&] { return sources_.Prefix(); }, std::string("qv"));
-  Variant box = Variant::Nothing();
-  Try([&] { box = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(kControlComboBox)}); });
+  const Variant box = ActivityNewBox(bar);
   if (!box.HoldsObject()) return box;
-  Try([&] { LetMember(box, "Caption", Variant(sources_.LoadedValue("Status Caption", "Status:&-"))); });
+  office::CommandBarComboBox* const own = ActivityOwnBox(box);
+  Try([&] { ActivityLetText(own, box, "Caption", sources_.LoadedValue("Status Caption", "Status:&-")); });
   if (alias != "Appointments") {
-    Try([&] { LetMember(box, "Tag", Variant("QV Status")); });
-    Try([&] { CallMember(box, "AddItem", {Variant(std::string())}); });
-    Try([&] { LetMember(box, "Style", Variant::Long(kActivityLabel)); });
-    Try([&] { LetMember(box, "Width", Variant::Long(170)); });
-    Try([&] { LetMember(box, "DropDownWidth", Variant::Long(170)); });
-    Try([&] { LetMember(box, "BeginGroup", Variant(true)); });
+    ActivityLetText(own, box, "Tag", "QV Status");
+    ActivityAddEntry(own, box, std::string());
+    ActivityLetNumber(own, box, "Style", kActivityLabel);
+    ActivityLetNumber(own, box, "Width", 170);
+    ActivityLetNumber(own, box, "DropDownWidth", 170);
+    ActivityLetFlag(own, box, "BeginGroup", true);
     const std::string plain = sources_.LoadedValue("Status PickList", "Status");
     std::string name = ValueOr([&] { return sources_.Parameter("Status PickList for {" + alias + "}", plain, true); },
                                std::string());
     if (name.empty()) name = plain;
     builder_.Combos().LoadCommandBarPickList(box, name);
-    Try([&] { LetMember(box, "Text", Variant(sources_.FieldText(item, prefix + "Status"))); });
+    Try([&] { ActivityLetText(own, box, "Text", sources_.FieldText(item, prefix + "Status")); });
   } else {
-    Try([&] { LetMember(box, "Tag", Variant("QV Appointment Status")); });
+    ActivityLetText(own, box, "Tag", "QV Appointment Status");
     for (const char* state : {"Not Started", "In Progress", "Completed", "Waiting on someone else", "Deferred"}) {
-      Try([&] { CallMember(box, "AddItem", {Variant(translate(state))}); });
+      Try([&] { ActivityAddEntry(own, box, translate(state)); });
     }
-    Try([&] { LetMember(box, "Style", Variant::Long(kActivityLabel)); });
+    ActivityLetNumber(own, box, "Style", kActivityLabel);
     const bool complete = ValueOr([&] { return sources_.FieldFlag(item, prefix + "Complete"); }, false);
     Try([&] { sources_.EnsureUserProperty(item, prefix + "Complete", kYesNo); });
     Try([&] { sources_.EnsureUserProperty(item, prefix + "Status", kText); });
@@ -138,14 +216,21 @@ Variant ActivityBar::StatusBox(const Variant& bar, const Variant& wrapper, const
       } else if (sources_.SafeEntryID(item).empty() || status.empty()) {
         text = translate("Not Started");
       }
-      LetMember(box, "Text", Variant(text));
+      ActivityLetText(own, box, "Text", text);
     });
   }
-  if (ValueOr([&] { return GetMember(box, "Visible").ToBool(); }, false)) {
+  if (ValueOr([&] { return own ? own->Visible() : GetMember(box, "Visible").ToBool(); }, false)) {
     auto wrapperOfBox = builder_.Combos().NewComboWrapper();
     wrapperOfBox->SetObject(box);
     wrapperOfBox->SetParentItemClass(wrapper);
-    Try([&] { CallMember(comboBoxes, "Add", {Variant(ObjectPtr(wrapperOfBox))}); });
+    Try([&] {
+      const Variant made = Variant(ObjectPtr(wrapperOfBox));
+      if (auto* held = comboBoxes.HoldsObject() ? ObjectCast<Collection>(comboBoxes.AsObject().get()) : nullptr) {
+        held->Add(made);
+      } else {
+        CallMember(comboBoxes, "Add", {made});
+      }
+    });
   }
   return box;
 }

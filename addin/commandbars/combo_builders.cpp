@@ -2,11 +2,13 @@
 
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/recordset.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/combobox.h"
+#include "platform/office/controls.h"
 
 namespace qv::modCommandBar {
 
@@ -19,20 +21,64 @@ constexpr const char* kNamedView = "IPM.Microsoft.FolderDesign.NamedView";
 constexpr std::size_t kCacheListField = 0;
 constexpr std::size_t kCacheValueField = 1;
 
+// The list of a Views box as FillViewsCombo works it: a bar's own combo box
+// in C++ (a window fills its box at the build and at each change of page),
+// anything else (a form's combo box) by name. Each step raises as the
+// member does.
+class ViewsList {
+ public:
+  explicit ViewsList(const Variant& combo)
+      : combo_(combo), own_(ObjectCast<office::CommandBarComboBox>(combo.AsObject().get())) {}
+
+  void Clear() { own_ ? own_->Clear() : static_cast<void>(CallMember(combo_, "Clear")); }
+  void Add(const std::string& name) {
+    own_ ? own_->AddItem(name) : static_cast<void>(CallMember(combo_, "AddItem", {Variant(name)}));
+  }
+  long Count() const { return own_ ? own_->ListCount() : GetMember(combo_, "ListCount").ToLong(); }
+  long Index() const { return own_ ? own_->ListIndex() : GetMember(combo_, "ListIndex").ToLong(); }
+  void SetIndex(long index) {
+    own_ ? own_->SetListIndex(static_cast<std::int32_t>(index))
+         : LetMember(combo_, "ListIndex", Variant::Long(static_cast<std::int32_t>(index)));
+  }
+  Variant Entry(long index) const {
+    return own_ ? Variant(own_->List(static_cast<std::int32_t>(index)))
+                : CallMember(combo_, "List", {Variant::Long(static_cast<std::int32_t>(index))});
+  }
+
+ private:
+  const Variant& combo_;
+  office::CommandBarComboBox* own_;
+};
+
 }  // namespace
 
 Variant ComboBuilders::AddComboBox(const Variant& bar, const Variant& owner, const Variant& controls,
                                    std::int32_t width, const std::string& tag) {
   modQVL::TraceScope trace(n_.tracer, "modQVL", "AddComboBox");
   Variant control = Variant::Nothing();
-  Try([&] { control = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(kBuilderComboBox)}); });
-  Try([&] { LetMember(control, "Width", Variant::Long(width == 0 ? kDefaultComboWidth : width)); });
-  Try([&] { LetMember(control, "Tag", Variant(tag)); });
+  // The client's own bar and box are worked in C++, anything else by name;
+  // each step raises as the member does.
+  Try([&] {
+    office::CommandBar* const ownBar = office::OwnBar(bar);
+    control = ownBar ? Variant(ObjectPtr(ownBar->Add(kBuilderComboBox)))
+                     : CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(kBuilderComboBox)});
+  });
+  auto* const own = control.HoldsObject() ? ObjectCast<office::CommandBarComboBox>(control.AsObject().get()) : nullptr;
+  const std::int32_t shownWidth = width == 0 ? kDefaultComboWidth : width;
+  Try([&] { own ? own->SetWidth(shownWidth) : LetMember(control, "Width", Variant::Long(shownWidth)); });
+  Try([&] { own ? own->SetTag(tag) : LetMember(control, "Tag", Variant(tag)); });
   auto wrapper = NewComboWrapper();
   Try([&] { wrapper->SetObject(control); });
   Try([&] { wrapper->SetParentItemClass(owner); });
   Try([&] { wrapper->SetItemID(runtime::RequireAddinObject<runtime::WrapperFace>(owner).ItemID()); });
-  Try([&] { CallMember(controls, "Add", {Variant(ObjectPtr(wrapper))}); });
+  Try([&] {
+    const Variant made = Variant(ObjectPtr(wrapper));
+    if (auto* held = controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr) {
+      held->Add(made);
+    } else {
+      CallMember(controls, "Add", {made});
+    }
+  });
   return control;
 }
 
@@ -42,7 +88,8 @@ void ComboBuilders::FillViewsCombo(const Variant& combo, Variant& folder, std::s
   if (!combo.HoldsObject() || !folder.HoldsObject()) return;
   Try([&] {
     if (view.empty()) view = "Quorvel";
-    CallMember(combo, "Clear");
+    ViewsList list(combo);
+    list.Clear();
     folder = n_.views.FolderToRead(folder);
     if (vb::Like(GetMember(folder, "DefaultMessageClass").ToString(), "IPM.Contact*") && !n_.views.ResetViews()) {
       Variant current = ValueOr([&] { return GetMember(folder, "CurrentView"); }, Variant::Nothing());
@@ -62,17 +109,17 @@ void ComboBuilders::FillViewsCombo(const Variant& combo, Variant& folder, std::s
       }
     }
     for (const std::string& name : *names) {
-      CallMember(combo, "AddItem", {Variant(name)});
+      list.Add(name);
       if (!view.empty() && LowerAscii(view) == LowerAscii(name)) {
-        const long listCount = GetMember(combo, "ListCount").ToLong();
-        LetMember(combo, "ListIndex", Variant::Long(formCombo ? listCount - 1 : listCount));
+        const long listCount = list.Count();
+        list.SetIndex(formCombo ? listCount - 1 : listCount);
       }
     }
-    const long listed = GetMember(combo, "ListCount").ToLong();
+    const long listed = list.Count();
     if (listed > 0 && viewControl.HoldsObject() && !view.empty()) {
-      if (GetMember(combo, "ListIndex").ToLong() == 0) {
-        LetMember(combo, "ListIndex", Variant::Long(1));
-        LetMember(viewControl, "View", CallMember(combo, "List", {Variant::Long(1)}));
+      if (list.Index() == 0) {
+        list.SetIndex(1);
+        LetMember(viewControl, "View", list.Entry(1));
       } else {
         LetMember(viewControl, "View", Variant(view));
       }

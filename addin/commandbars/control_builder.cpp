@@ -200,13 +200,18 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
   modQVL::TraceScope trace(tracer_, "modQVL", "AddCommandBarControl");
   Variant control = Variant::Nothing();
   if (!owner.HoldsObject() || !request.bar.HoldsObject()) return control;
-  ControlRequest r = request;
+  // The request is read where it is: only an unknown key's caption differs
+  // from it, and copying every request copied its texts and bar.
+  const ControlRequest& r = request;
+  std::string keylessCaption;
+  const std::string* shownCaption = &r.caption;
   bool keyedDone = false;
   if (r.type == 0) {
     if (keyed_ && keyed_->BuildKeyed(owner, controls, r, control)) {
       keyedDone = true;
     } else {
-      r.caption = WithoutAmpersands(r.caption);
+      keylessCaption = WithoutAmpersands(r.caption);
+      shownCaption = &keylessCaption;
     }
   }
   if (!keyedDone) {
@@ -238,7 +243,7 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
     const bool builtIn =
         ValueOr([&] { return own ? own->BuiltIn() : GetMember(control, "BuiltIn").ToBool(); }, false);
     if (!builtIn) {
-      Try([&] { own ? own->SetCaption(r.caption) : LetMember(control, "Caption", Variant(r.caption)); });
+      Try([&] { own ? own->SetCaption(*shownCaption) : LetMember(control, "Caption", Variant(*shownCaption)); });
       Try([&] { own ? own->SetBeginGroup(r.beginGroup) : LetMember(control, "BeginGroup", Variant(r.beginGroup)); });
       Try([&] { own ? own->SetEnabled(true) : LetMember(control, "Enabled", Variant(true)); });
       Try([&] { own ? own->SetVisible(true) : LetMember(control, "Visible", Variant(true)); });
@@ -247,7 +252,9 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
     Try([&] { own ? own->SetTag(r.tag) : LetMember(control, "Tag", Variant(r.tag)); });
     if (!builtIn) {
       Try([&] {
-        std::string tip = translator_.Translate(r.toolTip);
+        // Most controls have no tip, and "" translates to "": it is looked
+        // up only while the execution log is written, which shows the lookup.
+        std::string tip = r.toolTip.empty() && !tracer_.LoggingOn ? std::string() : translator_.Translate(r.toolTip);
         own ? own->SetTooltipText(std::move(tip)) : LetMember(control, "TooltipText", Variant(tip));
       });
       if (r.faceId != 0) SetControlFaceId(own, control, r.faceId);

@@ -13,6 +13,7 @@
 #include "platform/automation/object_cast.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/commandbar.h"
 #include "platform/office/control.h"
 #include "platform/office/probes.h"
 
@@ -51,9 +52,17 @@ Variant MenuOf(const Variant& bars, const std::string& menu) {
       Variant::Nothing());
 }
 
+// The client's own bar counted in C++ (four bars at each build), anything
+// else by name; 0 when it cannot be counted.
 std::int32_t ControlCount(const Variant& bar) {
-  return ValueOr([&] { return static_cast<std::int32_t>(GetMember(GetMember(bar, "Controls"), "Count").ToLong()); },
-                 0);
+  return ValueOr(
+      [&] {
+        if (auto* own = bar.HoldsObject() ? ObjectCast<office::CommandBar>(bar.AsObject().get()) : nullptr) {
+          return own->Count();
+        }
+        return static_cast<std::int32_t>(GetMember(GetMember(bar, "Controls"), "Count").ToLong());
+      },
+      0);
 }
 
 }  // namespace
@@ -176,12 +185,17 @@ void ItemCommandBar::CleanUpCommandBars(const Variant& item) {
   commandBar_ = BarNamed(bars, "Standard");
   // The client's own Save and Close keeps the product's Tag from an earlier
   // build: its caption is put back.
+  // The client's own controls are read in C++, anything else by name.
   for (const Variant& control :
        ValueOr([&] { return Target(GetMember(commandBar_, "Controls")).Enumerate(); }, std::vector<Variant>())) {
     Try([&] {
-      if (GetMember(control, "BuiltIn").ToBool() && LowerAscii(GetMember(control, "Tag").ToString()) == "save and close") {
-        LetMember(control, "Caption", Variant(n_.builder.Translator().Translate("&Save and Close")));
-      }
+      auto* own = control.HoldsObject() ? ObjectCast<office::CommandBarControl>(control.AsObject().get()) : nullptr;
+      const bool ours = own ? own->BuiltIn() && LowerAscii(own->Tag()) == "save and close"
+                            : GetMember(control, "BuiltIn").ToBool() &&
+                                  LowerAscii(GetMember(control, "Tag").ToString()) == "save and close";
+      if (!ours) return;
+      std::string caption = n_.builder.Translator().Translate("&Save and Close");
+      own ? own->SetCaption(std::move(caption)) : LetMember(control, "Caption", Variant(caption));
     });
   }
 }
@@ -245,16 +259,18 @@ void ItemCommandBar::Build(const Variant& item) {
   Add(print);
 
   const Variant controls = ValueOr([&] { return face ? face->Controls() : Variant::Nothing(); }, Variant::Nothing());
-  Variant viewsCombo = Variant::Nothing();
-  if (controls.HoldsObject()) {
-    const bool viewed = ValueOr([&] { return controls::GetControlByType(controls, "OVCtl").HoldsObject(); }, false) ||
-                        ValueOr([&] { return controls::GetControlByType(controls, "clsMultiPage").HoldsObject(); },
-                                false);
-    if (viewed) viewsCombo = n_.builder.Combos().AddComboBox(commandBar_, wrapper, comboBoxes_, 180, "Views");
-  }
+  // The window's tab pages, looked for once: they also ask for the Views
+  // box, and each search walks every wrapper of the window.
   const Variant tabPages =
       ValueOr([&] { return controls::GetControlByType(controls, "clsMultiPage"); }, Variant::Nothing());
   const bool hasTabPages = tabPages.HoldsObject();
+  Variant viewsCombo = Variant::Nothing();
+  if (controls.HoldsObject()) {
+    const bool viewed =
+        hasTabPages ||
+        ValueOr([&] { return controls::GetControlByType(controls, "OVCtl").HoldsObject(); }, false);
+    if (viewed) viewsCombo = n_.builder.Combos().AddComboBox(commandBar_, wrapper, comboBoxes_, 180, "Views");
+  }
 
   const Variant folderClass = aliasRead ? n_.folderClasses.FolderClassByAlias(alias) : Variant::Nothing();
   runtime::FolderClassFace* settings = runtime::AsAddinObject<runtime::FolderClassFace>(folderClass);

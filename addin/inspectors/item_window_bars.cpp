@@ -1,5 +1,6 @@
 #include "addin/inspectors/item_window_bars.h"
 
+#include <iterator>
 #include <vector>
 
 #include "addin/runtime/trace_execution.h"
@@ -86,6 +87,68 @@ void BarsDeleteMenuEntry(const Variant& actions, const char* caption) {
   });
 }
 
+// The entries the product puts in the Actions menu, in the order they are
+// removed.
+constexpr const char* kBarsMenuEntries[] = {"Export to Quorvel", "Create Quorvel Contact",
+                                            // The item window's bar puts this entry first at every build.
+                                            "New Message to Contact(s)"};
+
+// The client's own Actions menu: the first entry of each caption found in
+// one walk of the menu (where a walk for each looked at every entry three
+// times), then each removed. What the walk finds is what each caption's
+// look-up finds: removing one entry changes no other's place in the walk.
+void BarsDeleteOwnMenuEntries(const office::CommandBar& actions) {
+  std::vector<office::ControlPtr> found(std::size(kBarsMenuEntries));
+  Try([&] {
+    actions.Check("Item");
+    actions.VisitItems([&](const office::ControlPtr& c) {
+      bool all = true;
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!found[i] && office::CaptionMatches(c->CaptionView(), kBarsMenuEntries[i])) found[i] = c;
+        all = all && found[i];
+      }
+      return all;
+    });
+  });
+  for (const office::ControlPtr& entry : found) {
+    if (entry) Try([&] { entry->Delete(); });
+  }
+}
+
+// The controls of the client's own bar as its Controls list them, each
+// worked in C++: the product's controls removed.
+void BarsCleanOwnControls(const office::CommandBar& bar) {
+  std::vector<office::ControlPtr> controls;
+  Try([&] {
+    bar.Check("Controls");
+    controls = bar.Items();
+  });
+  for (const office::ControlPtr& control : controls) {
+    std::string tag;
+    if (!Try([&] { tag = control->Tag(); })) continue;
+    if (BarsIsProductControl(tag) && !ValueOr([&] { return control->BuiltIn(); }, true)) {
+      Try([&] { control->Delete(); });
+    }
+  }
+}
+
+// The bars of the client's own window as its CommandBars lists them, each
+// worked in C++: the names and kinds read, the product's bars removed.
+// Returns the bar "Standard", or null.
+office::BarPtr BarsCleanOwnBars(const office::CommandBars& bars) {
+  office::BarPtr standard;
+  for (const office::BarPtr& bar : ValueOr([&] { return bars.Items(); }, std::vector<office::BarPtr>())) {
+    std::string name;
+    if (!Try([&] { name = bar->Name(); })) continue;
+    if (EqualsNoCase(name, "standard")) {
+      standard = bar;
+    } else if (HasProductPrefix(name) && !ValueOr([&] { return bar->BuiltIn(); }, true)) {
+      Try([&] { bar->Delete(); });
+    }
+  }
+  return standard;
+}
+
 }  // namespace
 
 bool HasProductPrefix(const std::string& name) {
@@ -118,18 +181,25 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
   if (!bars.HoldsObject()) return;
 
   Variant standard = Variant::Nothing();
-  for (const Variant& bar : BarsSnapshot(bars)) {
-    std::string name;
-    if (!Try([&] { name = BarsName(bar); })) continue;
-    if (EqualsNoCase(name, "standard")) {
-      standard = bar;
-    } else if (HasProductPrefix(name) && !BarsIsBuiltIn(bar)) {
-      Try([&] { CallMember(bar, "Delete"); });
+  auto* const ownBars = ObjectCast<office::CommandBars>(bars.AsObject().get());
+  if (ownBars) {
+    if (office::BarPtr found = BarsCleanOwnBars(*ownBars)) standard = Variant(ObjectPtr(std::move(found)));
+  } else {
+    for (const Variant& bar : BarsSnapshot(bars)) {
+      std::string name;
+      if (!Try([&] { name = BarsName(bar); })) continue;
+      if (EqualsNoCase(name, "standard")) {
+        standard = bar;
+      } else if (HasProductPrefix(name) && !BarsIsBuiltIn(bar)) {
+        Try([&] { CallMember(bar, "Delete"); });
+      }
     }
   }
   if (!standard.HoldsObject()) Try([&] { standard = CallMember(bars, "Item", {Variant("Standard")}); });
 
-  if (standard.HoldsObject()) {
+  if (auto* ownStandard = standard.HoldsObject() ? ObjectCast<office::CommandBar>(standard.AsObject().get()) : nullptr) {
+    BarsCleanOwnControls(*ownStandard);
+  } else if (standard.HoldsObject()) {
     Variant controls = Variant::Nothing();
     Try([&] { controls = GetMember(standard, "Controls"); });
     for (const Variant& control : BarsSnapshot(controls)) {
@@ -146,10 +216,13 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
     actions = GetMember(menu, "CommandBar");
   });
   if (!actions.HoldsObject()) return;
-  BarsDeleteMenuEntry(actions, "Export to Quorvel");
-  BarsDeleteMenuEntry(actions, "Create Quorvel Contact");
-  // The item window's bar puts this entry first at every build.
-  BarsDeleteMenuEntry(actions, "New Message to Contact(s)");
+  if (ownBars) {
+    if (auto* own = ObjectCast<office::CommandBar>(actions.AsObject().get())) {
+      BarsDeleteOwnMenuEntries(*own);
+      return;
+    }
+  }
+  for (const char* caption : kBarsMenuEntries) BarsDeleteMenuEntry(actions, caption);
 }
 
 }  // namespace qv::mod2007

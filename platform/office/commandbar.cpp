@@ -39,27 +39,33 @@ bool FindCriteria::Matches(const CommandBarControl& control) const {
 
 namespace {
 
+// The controls FindControl looks at on `bar` in VisitItems' order: each one
+// that matches, and each popup to look inside when the search is recursive.
+// Presence in the window's context, the dearer question, is asked last and
+// only of those: most controls a search passes are neither.
+template <class Visit>
+bool VisitCandidates(const CommandBar& bar, const FindCriteria& criteria, Visit&& visit) {
+  for (const ControlPtr& c : bar.AllControls()) {
+    const bool matches = criteria.Matches(*c);
+    CommandBarPopup* const popup = criteria.recursive ? ObjectCast<CommandBarPopup>(c.get()) : nullptr;
+    if ((matches || popup) && c->Present() && visit(c, matches, popup)) return true;
+  }
+  return false;
+}
+
 ControlPtr FindInBar(const CommandBar& bar, const FindCriteria& criteria) {
   ControlPtr found;
-  bar.VisitItems([&](const ControlPtr& c) {
-    if (criteria.Matches(*c)) {
-      found = c;
-      return true;
-    }
-    if (criteria.recursive) {
-      if (auto* popup = ObjectCast<CommandBarPopup>(c.get())) found = FindInBar(*popup->Bar(), criteria);
-    }
+  VisitCandidates(bar, criteria, [&](const ControlPtr& c, bool matches, CommandBarPopup* popup) {
+    found = matches ? c : FindInBar(*popup->Bar(), criteria);
     return found != nullptr;
   });
   return found;
 }
 
 void FindAllIn(const CommandBar& bar, const FindCriteria& criteria, std::vector<ControlPtr>& out) {
-  bar.VisitItems([&](const ControlPtr& c) {
-    if (criteria.Matches(*c)) out.push_back(c);
-    if (criteria.recursive) {
-      if (auto* popup = ObjectCast<CommandBarPopup>(c.get())) FindAllIn(*popup->Bar(), criteria, out);
-    }
+  VisitCandidates(bar, criteria, [&](const ControlPtr& c, bool matches, CommandBarPopup* popup) {
+    if (matches) out.push_back(c);
+    if (popup) FindAllIn(*popup->Bar(), criteria, out);
     return false;
   });
 }

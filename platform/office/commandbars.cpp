@@ -13,12 +13,23 @@ namespace qv::office {
 
 namespace {
 
+// Calls `visit` with each popup VisitItems lists on `bar`, in order, until
+// a visit answers true. A control's kind is asked before its presence: most
+// controls of a menu are no popups, and presence is the dearer question
+// (the window's context matched), asked at every walk of every menu.
+template <class Visit>
+bool VisitPopups(const CommandBar& bar, Visit&& visit) {
+  for (const ControlPtr& c : bar.AllControls()) {
+    auto* popup = ObjectCast<CommandBarPopup>(c.get());
+    if (popup && c->Present() && visit(*popup)) return true;
+  }
+  return false;
+}
+
 // The bars of the built-in menus on `bar`, depth first.
 void MenuBars(const CommandBar& bar, std::vector<BarPtr>& out) {
-  bar.VisitItems([&](const ControlPtr& c) {
-    auto* popup = ObjectCast<CommandBarPopup>(c.get());
-    if (!popup) return false;
-    auto inner = popup->Bar();
+  VisitPopups(bar, [&](const CommandBarPopup& popup) {
+    auto inner = popup.Bar();
     if (inner->BuiltIn()) out.push_back(inner);
     MenuBars(*inner, out);
     return false;
@@ -36,10 +47,8 @@ bool BarNamed(const CommandBar& bar, std::string_view name) {
 // every probe for a bar a window lacks walked and copied all of its menus.
 BarPtr FindMenuBar(const CommandBar& bar, std::string_view name) {
   BarPtr found;
-  bar.VisitItems([&](const ControlPtr& c) {
-    auto* popup = ObjectCast<CommandBarPopup>(c.get());
-    if (!popup) return false;
-    auto inner = popup->Bar();
+  VisitPopups(bar, [&](const CommandBarPopup& popup) {
+    auto inner = popup.Bar();
     found = inner->BuiltIn() && BarNamed(*inner, name) ? inner : FindMenuBar(*inner, name);
     return found != nullptr;
   });

@@ -17,6 +17,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
+#include "platform/forms/list_controls.h"
 #include "platform/office/combobox.h"
 #include "platform/office/commandbar.h"
 #include "platform/office/commandbars.h"
@@ -420,6 +421,41 @@ TEST_F(CommandBarComboTest, TheViewsOfAFolderAreListedAndTheViewShown) {
   builders.FillViewsCombo(V(combo), folderVar, view, V(viewControl));
   EXPECT_EQ(combo->Entries(), (std::vector<std::string>{"Kept", "Quorvel"}));
   EXPECT_EQ(viewControl->Value("View").ToString(), "Quorvel");
+}
+
+// A form's combo box, worked by name, gets the same list as a bar's, its
+// entries counted from 0 where a bar's count from 1: a view it lacks leaves
+// it without a choice, where a bar's box shows its first view.
+TEST_F(CommandBarComboTest, AFormsViewsBoxCountsItsEntriesFromZero) {
+  fakes.namedViews = std::vector<std::string>{"By Company", "Quorvel", "Phone List"};
+  auto folder = FakeObject::Make("MAPIFolder");
+  folder->With("DefaultMessageClass", Variant("IPM.Task"));
+  struct Case {
+    std::string view;
+    long formIndex;
+    std::string formShown;
+    long barIndex;
+    std::string barShown;
+  } cases[] = {{"", 1, "Quorvel", 2, "Quorvel"},
+               {"phone list", 2, "phone list", 3, "phone list"},
+               {"Missing", -1, "Missing", 1, "By Company"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    auto form = std::make_shared<forms::ComboBox>("cboViews");
+    auto bar = AddCombo("Views");
+    for (const bool onForm : {true, false}) {
+      const Variant combo = onForm ? V(form) : V(bar);
+      auto viewControl = FakeObject::Make("ViewCtl");
+      viewControl->With("View", Variant("old"));
+      Variant folderVar = V(folder);
+      std::string view = c.view;
+      builders.FillViewsCombo(combo, folderVar, view, V(viewControl));
+      EXPECT_EQ(GetMember(combo, "ListCount").ToLong(), 3);
+      EXPECT_EQ(GetMember(combo, "ListIndex").ToLong(), onForm ? c.formIndex : c.barIndex);
+      EXPECT_EQ(viewControl->Value("View").ToString(), onForm ? c.formShown : c.barShown);
+    }
+    EXPECT_EQ(bar->Entries(), (std::vector<std::string>{"By Company", "Quorvel", "Phone List"}));
+  }
 }
 
 TEST_F(CommandBarComboTest, TheWrapperOfAClassIsFoundInAnyCase) {

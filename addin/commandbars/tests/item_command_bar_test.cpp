@@ -736,6 +736,35 @@ TEST_F(ActivityBarTest, TheFolderListNamesTheBoxesAndTheButtonsAreAlwaysThere) {
   EXPECT_TRUE(acts.created.count("Regarding PickList for {Tasks}"));
 }
 
+// The boxes' shape as the bar sets it: a caption shown as a label, their
+// widths, and a group line before the status box (the keyed boxes ask for
+// none here).
+TEST_F(ActivityBarTest, EachBoxGetsItsLabelWidthsAndGroupLine) {
+  const Variant bar = Build(outlook::olTaskItem, "Tasks", {"status", "regarding", "category"});
+  struct Case {
+    std::string tag, caption;
+    long width, dropDownWidth;
+    bool group;
+    long entries;  // the status list comes only through the pick-list cache, not in use here
+  } cases[] = {{"QV Status", "Status:&-", 170, 170, true, 1},
+               {"QV Regarding", "Regarding:", 200, 200, false, 2},
+               {"QV Category", "Category:", 200, 200, false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const Variant box = Box(bar, c.tag);
+    ASSERT_TRUE(box.HoldsObject());
+    EXPECT_EQ(GetMember(box, "Caption").ToString(), c.caption);
+    EXPECT_EQ(GetMember(box, "Style").ToLong(), 1) << "the caption shown as a label";
+    EXPECT_EQ(GetMember(box, "Width").ToLong(), c.width);
+    EXPECT_EQ(GetMember(box, "DropDownWidth").ToLong(), c.dropDownWidth);
+    EXPECT_EQ(GetMember(box, "BeginGroup").ToBool(), c.group);
+    EXPECT_TRUE(GetMember(box, "Visible").ToBool());
+    EXPECT_TRUE(GetMember(box, "Enabled").ToBool());
+    EXPECT_EQ(GetMember(box, "ListCount").ToLong(), c.entries);
+  }
+  EXPECT_EQ(combos->Count(), 3) << "each box's wrapper kept with the window's combo boxes";
+}
+
 // A Regarding or Category list of one entry or none removes its box; the
 // Category box tries the plain list first.
 TEST_F(ActivityBarTest, ABoxWithoutAChoiceRemovesItself) {

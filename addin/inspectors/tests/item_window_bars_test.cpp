@@ -113,6 +113,29 @@ TEST_F(ItemWindowBarsTest, TheProductsBarsAndControlsLeaveTheWindowAndTheNextWin
   EXPECT_FALSE(Listed(BarNames(next), "Quorvel Links"));
 }
 
+// Each of the product's Actions entries goes once a clean-up: the first
+// entry of its caption (any case, access keys aside), whatever the order of
+// the menu; a second of the same caption waits for the next clean-up.
+TEST_F(ItemWindowBarsTest, EachCleanUpRemovesTheFirstEntryOfEachCaption) {
+  auto window = ContactWindow("Ann Smith");
+  Variant actions = ActionsMenu(window);
+  const std::vector<std::string> before = Captions(actions);
+  for (const char* caption : {"New Message to Contact(s)", "&export to quorvel", "Create Quorvel Contact",
+                              "Export to Quorvel", "Other"}) {
+    AddButton(actions, caption, "");
+  }
+  struct Step {
+    std::vector<std::string> added;  // what is left of the entries added, in order
+  } steps[] = {{{"Export to Quorvel", "Other"}}, {{"Other"}}, {{"Other"}}};
+  for (const auto& step : steps) {
+    mod2007::CleanUpCommandBars(tracer, V(window));
+    std::vector<std::string> left = Captions(ActionsMenu(window));
+    ASSERT_GE(left.size(), before.size());
+    left.erase(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(before.size()));
+    EXPECT_EQ(left, step.added);
+  }
+}
+
 // The item window's bar adds a permanent Save and Close and the entry "New
 // Message to Contact(s)" at every build: both go, so that neither the next
 // window of the kind nor a rebuild of this one shows two.

@@ -231,6 +231,36 @@ TEST_F(Find, WalksInPlaceSeeWhatItemsLists) {
 }
 
 
+// A popup absent from the window's context hides what it holds from the
+// searches inside popups, as it hides itself; a control that matches is
+// found only while it is present itself.
+TEST_F(Find, AnAbsentPopupHidesWhatItHolds) {
+  popups[0]->SetContexts({"IPM.Contact*"});
+  top->SetContexts({"IPM.Note*"});
+  FindCriteria deepAll, openAll;
+  deepAll.tag = "QV Deep";
+  deepAll.recursive = true;
+  openAll.tag = "QV Open";
+  openAll.recursive = true;
+  struct Case {
+    const char* context;
+    ControlPtr deep, open;
+    std::vector<ControlPtr> opens;
+  } cases[] = {{"IPM.Contact", deep, innerOpen, {innerOpen}},
+               {"IPM.Note", nullptr, top, {top}},
+               {"IPM.Post", nullptr, nullptr, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.context);
+    w.bars->SetContext(c.context);
+    EXPECT_EQ(bar->FindControl(deepAll), c.deep);
+    EXPECT_EQ(w.bars->Bars()->FindControl(deepAll), c.deep);
+    EXPECT_EQ(bar->FindControl(openAll), c.open);
+    std::vector<ControlPtr> all;
+    bar->FindAll(openAll, all);
+    EXPECT_EQ(all, c.opens);
+  }
+}
+
 // Whether a control with context patterns is present is remembered for the
 // last context it was asked in: the answer follows every later change of the
 // window's context and of the patterns, as the patterns matched afresh say.
