@@ -104,7 +104,10 @@ void RecentItems::AddItemToRecentList(const std::string& alias, const Variant& i
       const bool searched = ValueOr(
           [&] {
             list.MoveFirst();
-            found = list.Find("EntryID = '" + vb::Replace(entryId, "'", "''") + "'");
+            // An entry ID is hex: a quote to double is rare.
+            const std::string quoted =
+                entryId.find('\'') == std::string::npos ? entryId : vb::Replace(entryId, "'", "''");
+            found = list.Find("EntryID = '" + quoted + "'");
             return true;
           },
           false);

@@ -100,8 +100,12 @@ std::string_view ControlKindName(ControlKind kind) {
 
 ControlKind ControlKindOf(const Variant& control) {
   if (!control.HoldsObject()) return ControlKind::None;
-  const std::string own = BindingTypeName(control);
-  const std::string hosted = BindingHostedTypeName(control);
+  // Compared as views: a window's binding tells the kind of each of its
+  // controls, up to a dozen names each.
+  const std::string ownName = BindingTypeName(control);
+  const std::string hostedName = BindingHostedTypeName(control);
+  const std::string_view own = ownName;
+  const std::string_view hosted = hostedName;
   if (hosted == "ICommandButton") return ControlKind::CommandButton;
   if (own == "ComboBox" || hosted == "IMdcCombo") return ControlKind::ComboBox;
   if (own == "ListBox") return ControlKind::ListBox;

@@ -4,9 +4,11 @@
 
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/object_cast.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/item.h"
 #include "platform/script/operators.h"
 
 namespace qv::controls {
@@ -18,6 +20,11 @@ constexpr const char* kFormScriptControl = "MSScriptControl.ScriptControl";
 // The script of the form published for the item's class; nothing for a
 // one-off form the message carries with it.
 std::string FormScriptText(const Variant& item) {
+  // The client's own item reads its form's script in place: its
+  // FormDescription is a copy of the whole form, made at each read.
+  if (auto* own = item.HoldsObject() ? ObjectCast<outlook::Item>(item.AsObject().get()) : nullptr) {
+    return own->PublishedFormScript();
+  }
   const Variant description = GetMember(item, "FormDescription");
   if (Holds([&] { return GetMember(description, "OneOff").ToBool(); })) return std::string();
   return GetMember(description, "ScriptText").ToString();

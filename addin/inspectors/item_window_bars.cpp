@@ -12,6 +12,7 @@
 #include "platform/office/commandbars.h"
 #include "platform/office/control.h"
 #include "platform/office/controls.h"
+#include "platform/office/popup.h"
 #include "platform/office/probes.h"
 
 namespace qv::mod2007 {
@@ -79,10 +80,36 @@ bool BarsIsProductControl(const std::string& tag) {
   return EqualsNoCase(tag, "views") || EqualsNoCase(tag, "save and close") || HasProductPrefix(tag);
 }
 
+// A bar's Controls: the client's own bar answers in C++, anything else by
+// name; raises as the member does.
+Variant BarsControls(const Variant& bar) {
+  if (auto* own = ObjectCast<office::CommandBar>(bar.HoldsObject() ? bar.AsObject().get() : nullptr)) {
+    return Variant(ObjectPtr(own->Controls()));
+  }
+  return GetMember(bar, "Controls");
+}
+
+// The bar of the menu bar's "Actions" menu. The client's own bars are
+// walked in C++ through the same calls their members make (a window's
+// clean-up asks for it at its opening and twice at its close); anything
+// else by name. Raises as the walk by name does.
+Variant BarsActionsMenu(const Variant& bars) {
+  if (auto* own = ObjectCast<office::CommandBars>(bars.HoldsObject() ? bars.AsObject().get() : nullptr)) {
+    const office::BarPtr menuBar = own->Item(Variant("Menu Bar"));
+    const office::ControlPtr menu = menuBar->Controls()->Item(Variant("Actions"));
+    if (auto* popup = ObjectCast<office::CommandBarPopup>(menu.get())) return Variant(ObjectPtr(popup->Bar()));
+    // A menu that is no popup has no bar: the member's own error.
+    return GetMember(Variant(ObjectPtr(menu)), "CommandBar");
+  }
+  Variant menuBar = CallMember(bars, "Item", {Variant("Menu Bar")});
+  Variant menu = CallMember(GetMember(menuBar, "Controls"), "Item", {Variant("Actions")});
+  return GetMember(menu, "CommandBar");
+}
+
 void BarsDeleteMenuEntry(const Variant& actions, const char* caption) {
   Try([&] {
     // Most windows have none of these entries: a miss is the common case.
-    Variant entry = office::ProbeControl(GetMember(actions, "Controls"), caption);
+    Variant entry = office::ProbeControl(BarsControls(actions), caption);
     if (entry.HoldsObject()) CallMember(entry, "Delete");
   });
 }
@@ -201,7 +228,7 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
     BarsCleanOwnControls(*ownStandard);
   } else if (standard.HoldsObject()) {
     Variant controls = Variant::Nothing();
-    Try([&] { controls = GetMember(standard, "Controls"); });
+    Try([&] { controls = BarsControls(standard); });
     for (const Variant& control : BarsSnapshot(controls)) {
       std::string tag;
       if (!Try([&] { tag = BarsTag(control); })) continue;
@@ -210,11 +237,7 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
   }
 
   Variant actions = Variant::Nothing();
-  Try([&] {
-    Variant menuBar = CallMember(bars, "Item", {Variant("Menu Bar")});
-    Variant menu = CallMember(GetMember(menuBar, "Controls"), "Item", {Variant("Actions")});
-    actions = GetMember(menu, "CommandBar");
-  });
+  Try([&] { actions = BarsActionsMenu(bars); });
   if (!actions.HoldsObject()) return;
   if (ownBars) {
     if (auto* own = ObjectCast<office::CommandBar>(actions.AsObject().get())) {

@@ -1,5 +1,9 @@
 #include "addin/runtime/tag_parser.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -17,6 +21,36 @@ bool IsOtherThanEmptyText(const Variant& v) {
   return r == CompareResult::Less || r == CompareResult::Greater;
 }
 
+bool TagSeparatorIsAscii(std::string_view separator) {
+  return std::all_of(separator.begin(), separator.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The value the first item named `key` gives, read in place; nothing when
+// no item is. The same items and parts as splitting the text at the item
+// separator and each item at the value separator, for ASCII separators:
+// a window's controls, pages and buttons each read their Tags here, and
+// the split copied every item of every Tag.
+std::optional<std::string> TagValueInPlace(std::string_view text, std::string_view key, std::string_view itemSeparator,
+                                           std::string_view valueSeparator) {
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t cut = text.find(itemSeparator, from);
+    const std::string_view item = text.substr(from, cut == std::string_view::npos ? cut : cut - from);
+    if (!item.empty()) {
+      const std::size_t at = item.find(valueSeparator);
+      const std::string_view name = item.substr(0, at);
+      if (vb::StrComp(name, key, vb::CompareMode::Text) == 0) {
+        if (at == std::string_view::npos) return std::string(name);
+        // Text after a second value separator is not the value's.
+        const std::string_view after = item.substr(at + valueSeparator.size());
+        return std::string(after.substr(0, after.find(valueSeparator)));
+      }
+    }
+    if (cut == std::string_view::npos) return std::nullopt;
+    from = cut + itemSeparator.size();
+  }
+}
+
 Variant ValueOfUserProperty(const Variant& item, const std::string& name) {
   Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
   return GetMember(property, "Value");
@@ -32,7 +66,11 @@ Variant GetValueFromDelim(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& b
   try {
     if (itemSeparator.empty()) itemSeparator.assign(1, ';');
     if (valueSeparator.empty()) valueSeparator.assign(1, '=');
-    if (!text.empty()) {
+    if (!text.empty() && TagSeparatorIsAscii(itemSeparator) && TagSeparatorIsAscii(valueSeparator)) {
+      if (std::optional<std::string> found = TagValueInPlace(text, key, itemSeparator, valueSeparator)) {
+        result = std::move(*found);
+      }
+    } else if (!text.empty()) {
       for (const std::string& item : vb::Split(text, itemSeparator)) {
         if (item.empty()) continue;
         std::vector<std::string> parts = vb::Split(item, valueSeparator);

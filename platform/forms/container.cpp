@@ -73,6 +73,15 @@ void CollectDescendants(const ControlHost& host, std::vector<ControlPtr>& out) {
   }
 }
 
+// The same walk for the control lists' own index, by plain pointers: no
+// count of each control is taken and given back again.
+void CollectDescendantPointers(const ControlHost& host, std::vector<Control*>& out) {
+  for (const auto& c : host.Children()) {
+    out.push_back(c.get());
+    for (ControlHost* nested : c->NestedHosts()) CollectDescendantPointers(*nested, out);
+  }
+}
+
 }  // namespace
 
 // Gathered into one list and sorted once: the order of creation is each
@@ -142,8 +151,11 @@ ControlHost& ControlList::Host() const {
 const std::vector<Control*>& ControlList::Listed(ControlHost& h) const {
   const std::uint64_t now = ControlHost::Generation();
   if (listedAt_ != now) {
+    // Descendants' order, the order the controls were made in.
     listed_.clear();
-    for (const ControlPtr& c : h.Descendants()) listed_.push_back(c.get());
+    CollectDescendantPointers(h, listed_);
+    std::stable_sort(listed_.begin(), listed_.end(),
+                     [](const Control* a, const Control* b) { return a->Serial() < b->Serial(); });
     listedAt_ = now;
   }
   return listed_;

@@ -19,6 +19,7 @@
 #include "platform/outlook/constants.h"
 #include "platform/outlook/errors.h"
 #include "platform/outlook/folder.h"
+#include "platform/outlook/forms_registry.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item_print.h"
 #include "platform/outlook/links.h"
@@ -385,6 +386,14 @@ std::string Item::StoreId() const { return message_->GetStore()->EntryIdHex(); }
 std::string Item::MessageClass() const { return message_->GetString(mapi::tags::PR_MESSAGE_CLASS, "IPM.Note"); }
 
 void Item::SetMessageClass(const std::string& cls) { SetBuiltIn(Def("MessageClass"), cls); }
+
+std::string Item::PublishedFormScript() {
+  // The same lookups as the FormDescription member: the folder's forms are
+  // searched for a class the registry does not know yet.
+  const std::shared_ptr<const FormDefinition> def = S().Forms().SharedFor(MessageClass(), ParentFolder());
+  if (message_ && CarriedFormScript(*message_)) return std::string();
+  return def ? def->scriptText : std::string();
+}
 
 std::string Item::Subject() const { return message_->GetString(mapi::tags::PR_SUBJECT); }
 

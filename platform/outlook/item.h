@@ -80,6 +80,11 @@ class Item : public Object, public mapi::MessageSource {
   std::string StoreId() const;
   std::string MessageClass() const;
   void SetMessageClass(const std::string& cls);
+  // The script of the form published for the item's class, as its
+  // FormDescription's ScriptText reads it; empty when the message carries
+  // a one-off form of its own (OneOff). Read without the description: each
+  // FormDescription is a copy of the form's whole definition.
+  std::string PublishedFormScript();
   std::string Subject() const;
   // A contact's FullName, else the subject; what windows call the item.
   std::string DisplayText() const;

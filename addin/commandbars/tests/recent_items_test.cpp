@@ -200,6 +200,22 @@ TEST_F(RecentItemsTest, AFullListLosesItsOldestRowFirst) {
   }
 }
 
+// An item added again is found by its EntryID, whatever quotes the ID
+// holds: it keeps one row, the newest.
+TEST_F(RecentItemsTest, AnItemAddedAgainKeepsOneRowWhateverQuotesItsIDHolds) {
+  sources.capacity = 10;
+  for (const std::string id : {"E1", "O'Brien", "''", "A'B'C"}) {
+    SCOPED_TRACE(id);
+    recent.SetupRecentRS();
+    auto other = Item("OTHER", "Contacts", "Other");
+    auto item = Item(id, "Contacts", "Name " + id);
+    Add("Contacts", item);
+    Add("Contacts", other);
+    Add("Contacts", item);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{id + "=Name " + id, "OTHER=Other"}));
+  }
+}
+
 TEST_F(RecentItemsTest, ANewRowShowsTheSubjectAndARefreshedOneTheFoldersDisplayFieldWithoutStars) {
   sources.displayFields["Companies"] = "CompanyName";
   recent.SetupRecentRS();

@@ -64,6 +64,11 @@ TEST_F(TagParserTest, OtherSeparators) {
       {"Alias=X;Action=ADD", "Action", "", "", "ADD", ";", "="},  // empty separators take the defaults
       {"a==1<>b==2", "b", "<>", "==", "2", "<>", "=="},
       {"aXbxc", "x", "X", "=", Variant(), "X", "="},  // separators match case-sensitively
+      {"a§1¤b§2§3¤¤c", "B", "¤", "§", "2", "¤", "§"},   // separators beyond ASCII
+      {"Ärger§1", "ärger", "¤", "§", "1", "¤", "§"},
+      {"a:1|b", "B", "|", ":", "b", "|", ":"},        // a bare key gives itself
+      {"|a:1|:2|", "", "|", ":", "2", "|", ":"},      // an empty key names an item that begins with its separator
+      {"a:1||b:2|", "b", "|", ":", "2", "|", ":"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

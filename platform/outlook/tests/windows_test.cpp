@@ -302,6 +302,48 @@ TEST_F(Windows, AMessageThatCarriesAFormOfItsOwnDescribesItAsOneOff) {
   EXPECT_EQ(*CarriedFormScript(*contact->Message()), script);
 }
 
+// The script read in place is the one the item's FormDescription shows: the
+// standard form's none, a published form's own, a form published again
+// its new one, and none for a message that carries a form of its own.
+TEST_F(Windows, AnItemsPublishedFormScriptIsWhatItsDescriptionReads) {
+  auto publish = [&](const std::string& script) {
+    FormDefinition def;
+    def.messageClass = "IPM.Contact.Scripted";
+    def.name = "Scripted";
+    def.scriptText = script;
+    session->Forms().Publish(def, olPersonalRegistry);
+  };
+  auto custom = ItemsOf(Folder(olFolderContacts))->Add(Variant("IPM.Contact.Scripted"));
+  auto standard = SavedContact("Ann Standard");
+  auto carrying = SavedContact("Ann Carrying");
+  const std::string carried = "Function Item_Open()\r\nEnd Function";
+  const mapi::PropTag tag = carrying->Message()->NamedTag(
+      mapi::NamedProp::Id(mapi::psets::PSETID_Common, kScriptStreamLid), mapi::PT_BINARY, true);
+  carrying->Message()->Set(tag, mapi::PropValue::Binary(mapi::Bytes(carried.begin(), carried.end())));
+
+  const struct {
+    const char* what;
+    std::string published;
+    ItemPtr item;
+    std::string expected;
+  } cases[] = {
+      {"a published form", "Function After_Item_Close(a, b, c, d)\r\nEnd Function", custom,
+       "Function After_Item_Close(a, b, c, d)\r\nEnd Function"},
+      {"the same form published again", "Function Item_Write()\r\nEnd Function", custom,
+       "Function Item_Write()\r\nEnd Function"},
+      {"the standard form", "", standard, ""},
+      {"a one-off form the message carries", "", carrying, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.published.empty()) publish(c.published);
+    const ObjectPtr description = c.item->Get("FormDescription").ToObject();
+    const std::string read = description->Get("OneOff").ToBool() ? "" : description->Get("ScriptText").ToString();
+    EXPECT_EQ(read, c.expected);
+    EXPECT_EQ(c.item->PublishedFormScript(), c.expected);
+  }
+}
+
 TEST_F(Windows, APageAddedToAnItemWindowHasTheWindowAsItsParent) {
   auto contact = NewItem(olContactItem);
   auto insp = contact->Display();
