@@ -80,15 +80,6 @@ bool BarsIsProductControl(const std::string& tag) {
   return EqualsNoCase(tag, "views") || EqualsNoCase(tag, "save and close") || HasProductPrefix(tag);
 }
 
-// A bar's Controls: the client's own bar answers in C++, anything else by
-// name; raises as the member does.
-Variant BarsControls(const Variant& bar) {
-  if (auto* own = ObjectCast<office::CommandBar>(bar.HoldsObject() ? bar.AsObject().get() : nullptr)) {
-    return Variant(ObjectPtr(own->Controls()));
-  }
-  return GetMember(bar, "Controls");
-}
-
 // The bar of the menu bar's "Actions" menu. The client's own bars are
 // walked in C++ through the same calls their members make (a window's
 // clean-up asks for it at its opening and twice at its close); anything
@@ -109,7 +100,7 @@ Variant BarsActionsMenu(const Variant& bars) {
 void BarsDeleteMenuEntry(const Variant& actions, const char* caption) {
   Try([&] {
     // Most windows have none of these entries: a miss is the common case.
-    Variant entry = office::ProbeControl(BarsControls(actions), caption);
+    Variant entry = office::ProbeControl(GetMember(actions, "Controls"), caption);
     if (entry.HoldsObject()) CallMember(entry, "Delete");
   });
 }
@@ -228,7 +219,7 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
     BarsCleanOwnControls(*ownStandard);
   } else if (standard.HoldsObject()) {
     Variant controls = Variant::Nothing();
-    Try([&] { controls = BarsControls(standard); });
+    Try([&] { controls = GetMember(standard, "Controls"); });
     for (const Variant& control : BarsSnapshot(controls)) {
       std::string tag;
       if (!Try([&] { tag = BarsTag(control); })) continue;
