@@ -3,6 +3,7 @@
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/add_to_collection.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object_cast.h"
@@ -223,14 +224,7 @@ Variant ActivityBar::StatusBox(const Variant& bar, const Variant& wrapper, const
     auto wrapperOfBox = builder_.Combos().NewComboWrapper();
     wrapperOfBox->SetObject(box);
     wrapperOfBox->SetParentItemClass(wrapper);
-    Try([&] {
-      const Variant made = Variant(ObjectPtr(wrapperOfBox));
-      if (auto* held = comboBoxes.HoldsObject() ? ObjectCast<Collection>(comboBoxes.AsObject().get()) : nullptr) {
-        held->Add(made);
-      } else {
-        CallMember(comboBoxes, "Add", {made});
-      }
-    });
+    Try([&] { AddToCollection(comboBoxes, Variant(ObjectPtr(wrapperOfBox))); });
   }
   return box;
 }

@@ -2,6 +2,7 @@
 
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/recordset.h"
+#include "platform/automation/add_to_collection.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object_cast.h"
@@ -71,14 +72,7 @@ Variant ComboBuilders::AddComboBox(const Variant& bar, const Variant& owner, con
   Try([&] { wrapper->SetObject(control); });
   Try([&] { wrapper->SetParentItemClass(owner); });
   Try([&] { wrapper->SetItemID(runtime::RequireAddinObject<runtime::WrapperFace>(owner).ItemID()); });
-  Try([&] {
-    const Variant made = Variant(ObjectPtr(wrapper));
-    if (auto* held = controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr) {
-      held->Add(made);
-    } else {
-      CallMember(controls, "Add", {made});
-    }
-  });
+  Try([&] { AddToCollection(controls, Variant(ObjectPtr(wrapper))); });
   return control;
 }
 

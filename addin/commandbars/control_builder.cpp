@@ -4,6 +4,7 @@
 
 #include "addin/runtime/clip_board.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/add_to_collection.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object_cast.h"
@@ -147,13 +148,7 @@ Variant ControlBuilder::WrapControl(const Variant& owner, const Variant& control
   }
   // The builder's own collections take the wrapper in C++, about forty a
   // window; anything else is asked by name.
-  Try([&] {
-    if (auto* held = controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr) {
-      held->Add(wrapper);
-    } else {
-      CallMember(controls, "Add", {wrapper});
-    }
-  });
+  Try([&] { AddToCollection(controls, wrapper); });
   return wrapper;
 }
 

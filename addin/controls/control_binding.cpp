@@ -9,6 +9,7 @@
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/add_to_collection.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -218,13 +219,7 @@ void ControlBinding::BindControl(const Variant& control, const Variant& item, co
     Try([&] { wrapper->SetItemID(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ItemID()); });
     Try([&] { wrapper->SetObject(control); });
     Try([&] { wrapper->SetParentItemClass(itemWrapper); });
-    Try([&] {
-      if (auto* held = controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr) {
-        held->Add(wrapperObject);
-      } else {
-        CallMember(controls, "Add", {wrapperObject});
-      }
-    });
+    Try([&] { AddToCollection(controls, wrapperObject); });
   }
 
   if (BindingText(control, "Name") == kMessageAuthorControlName) {

@@ -1,5 +1,6 @@
 #include "addin/runtime/addin_objects.h"
 
+#include "platform/automation/add_to_collection.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
@@ -124,11 +125,7 @@ void JoinOwnerControls(const Variant& owner, const Variant& wrapper) {
   auto* face = AsAddinObject<WrapperFace>(owner);
   const Variant controls =
       face && face->Answers(WrapperMember::Controls) ? face->Controls() : GetMember(owner, "Controls");
-  if (auto* held = controls.HoldsObject() ? ObjectCast<Collection>(controls.AsObject().get()) : nullptr) {
-    held->Add(wrapper);
-    return;
-  }
-  CallMember(controls, "Add", {wrapper});
+  AddToCollection(controls, wrapper);
 }
 
 }  // namespace qv::runtime

@@ -1,6 +1,8 @@
 #include "platform/automation/collection.h"
 
+#include "platform/automation/add_to_collection.h"
 #include "platform/automation/nested_release.h"
+#include "platform/automation/object_cast.h"
 
 namespace qv {
 
@@ -121,6 +123,14 @@ void Collection::Reindex() {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].key) keys_.insert(i);
   }
+}
+
+void AddToCollection(const Variant& holder, const Variant& item) {
+  if (auto* held = holder.HoldsObject() ? ObjectCast<Collection>(holder.AsObject().get()) : nullptr) {
+    held->Add(item);
+    return;
+  }
+  CallMember(holder, "Add", {item});
 }
 
 }  // namespace qv
