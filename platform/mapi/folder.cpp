@@ -403,9 +403,12 @@ std::optional<std::vector<ObjectId>> Folder::KeyHolders(PropTag tag, const PropV
   if (probe.Type() != TypeOf(single) || !Store::IndexKeyIsWhole(probe)) return std::nullopt;
   // Every search of a folder by a key runs it.
   static const sql::KeptSql kKeyHolders("SELECT obj FROM keys WHERE folder=?1 AND tag=?2 AND key=?3 LIMIT ?4");
+  // The text's key is bound where it lies: made before the statement, it
+  // outlives the statement's run.
+  std::string textKey;
   sql::Stmt st(store_->Db(), kKeyHolders);
   st.Bind(1, std::int64_t{id_}).Bind(2, std::int64_t{single}).Bind(4, static_cast<std::int64_t>(most));
-  Store::BindIndexKey(st, 3, probe);
+  Store::BindIndexKey(st, 3, probe, textKey);
   std::vector<ObjectId> holders;
   while (st.Step()) holders.push_back(st.Int(0));
   return holders;

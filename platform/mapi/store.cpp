@@ -1236,6 +1236,15 @@ PropValue Store::ReadColumn(const sql::Stmt& st, int col, PropType t) { return R
 
 void Store::BindIndexKey(sql::Stmt& st, int i, const PropValue& value) { BindKey(st, i, value); }
 
+void Store::BindIndexKey(sql::Stmt& st, int i, const PropValue& value, std::string& kept) {
+  if (value.Type() != PT_STRING8) {
+    BindKey(st, i, value);
+    return;
+  }
+  kept = IndexTextKey(value.Str());
+  st.BindInPlace(i, kept);
+}
+
 bool Store::IndexKeyIsWhole(const PropValue& value) {
   const PropType t = value.Type();
   if (IsIntType(t)) return true;

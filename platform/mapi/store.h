@@ -390,6 +390,9 @@ class Store : public std::enable_shared_from_this<Store> {
   bool Keyed(PropTag tag);
   // Binds the property index's key of the scalar `value` as parameter `i`.
   static void BindIndexKey(sql::Stmt& st, int i, const PropValue& value);
+  // The same, a text's key made in `kept` and bound there without a copy:
+  // `kept` must outlive the statement's run.
+  static void BindIndexKey(sql::Stmt& st, int i, const PropValue& value, std::string& kept);
   // Whether that key is the whole value (a whole number, or text or bytes
   // short enough not to be cut), so that an equal key means an equal value.
   static bool IndexKeyIsWhole(const PropValue& value);

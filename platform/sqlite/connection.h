@@ -63,6 +63,9 @@ class Query {
   virtual void BindInt(int i, std::int64_t v) = 0;
   virtual void BindReal(int i, double v) = 0;
   virtual void BindText(int i, std::string_view text) = 0;
+  // The text bound where it lies, without the copy BindText makes: it must
+  // stay unchanged until the statement is reset or released (a Stmt's end).
+  virtual void BindTextInPlace(int i, std::string_view text) { BindText(i, text); }
   virtual void BindBlob(int i, std::string_view bytes) = 0;
   virtual void BindNull(int i) = 0;
   // True while a row is available; a failure raises "<what>: <reason>".

@@ -32,6 +32,9 @@ class SqliteQuery final : public Query {
     // An empty view may carry no pointer; SQLite would read that as NULL.
     Check(sqlite3_bind_text(st_, i, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_TRANSIENT));
   }
+  void BindTextInPlace(int i, std::string_view text) override {
+    Check(sqlite3_bind_text(st_, i, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC));
+  }
   void BindBlob(int i, std::string_view bytes) override {
     // A zero-length blob is a value, not NULL: it needs a pointer.
     Check(sqlite3_bind_blob(st_, i, bytes.data() ? bytes.data() : "", static_cast<int>(bytes.size()),

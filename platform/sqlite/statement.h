@@ -45,6 +45,12 @@ class Stmt {
     q_->BindText(i, text);
     return *this;
   }
+  // The text bound without a copy (Query::BindTextInPlace): it must outlive
+  // the statement's run, e.g. be declared before the Stmt.
+  Stmt& BindInPlace(int i, std::string_view text) {
+    q_->BindTextInPlace(i, text);
+    return *this;
+  }
   Stmt& Bind(int i, const Bytes& blob) {
     return BindBlob(i, std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()));
   }

@@ -224,6 +224,44 @@ TEST_F(SqliteTest, ResetForgetsTheBoundParameters) {
   EXPECT_EQ(st.Int(0), 1);
 }
 
+// A text bound in place finds and gives back what the copied text does;
+// released, the cached statement keeps nothing of it (the sanitizers' build
+// sees a read of the freed text).
+TEST_F(SqliteTest, ATextBoundInPlaceAnswersAsACopiedOneAndIsForgottenOnRelease) {
+  const std::vector<std::string> texts = {"", std::string("a\0b", 3), "806027522", std::string(5000, 'k')};
+  for (const std::string& text : texts) Insert(text);
+  const char* const sql = "SELECT count(*), max(name) FROM t WHERE name = ?";
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    std::int64_t copiedCount = 0;
+    std::string copiedName;
+    {
+      Stmt st(db, sql);
+      st.Bind(1, std::string_view(text));
+      ASSERT_TRUE(st.Step());
+      copiedCount = st.Int(0);
+      copiedName = st.Text(1);
+    }
+    {
+      auto kept = std::make_unique<std::string>(text);
+      Stmt st(db, sql);
+      st.BindInPlace(1, *kept);
+      ASSERT_TRUE(st.Step());
+      EXPECT_EQ(st.Int(0), copiedCount);
+      EXPECT_EQ(st.Text(1), copiedName);
+      EXPECT_FALSE(st.Step());
+      st.Reset();
+      kept.reset();
+    }
+    EXPECT_EQ(copiedCount, 1);
+    EXPECT_EQ(copiedName, text);
+    // The same cached statement, its parameter unbound: NULL matches nothing.
+    Stmt again(db, sql);
+    ASSERT_TRUE(again.Step());
+    EXPECT_EQ(again.Int(0), 0);
+  }
+}
+
 TEST_F(SqliteTest, TheSameTextUsedInsideItselfGetsAStatementOfItsOwn) {
   Insert("a");
   Insert("b");
