@@ -21,15 +21,24 @@ PropMap::Values::Values(const Values& other) {
   const std::size_t n = other.order_.size();
   if (n == 0) return;
   lastBlockSize_ = std::max(n, kFirstBlock);
-  blocks_.push_back(std::make_unique<Place[]>(lastBlockSize_));
+  first_ = std::make_unique<Place[]>(lastBlockSize_);
+  lastBlock_ = first_.get();
   order_.reserve(lastBlockSize_);
-  Place* block = blocks_.back().get();
   for (const Slot& s : other.order_) {
-    Entry* e = new (block + lastBlockUsed_) Entry(*s.entry);
+    Entry* e = new (lastBlock_ + lastBlockUsed_) Entry(*s.entry);
     ++lastBlockUsed_;
     order_.push_back(Slot{s.tag, e});
   }
 }
+
+PropMap::Values::Values(Values&& other) noexcept
+    : order_(std::exchange(other.order_, {})),
+      first_(std::move(other.first_)),
+      blocks_(std::exchange(other.blocks_, {})),
+      lastBlock_(std::exchange(other.lastBlock_, nullptr)),
+      lastBlockSize_(std::exchange(other.lastBlockSize_, 0)),
+      lastBlockUsed_(std::exchange(other.lastBlockUsed_, 0)),
+      free_(std::exchange(other.free_, {})) {}
 
 PropMap::Values::~Values() {
   for (const Slot& s : order_) s.entry->~Entry();
@@ -56,14 +65,23 @@ PropMap::Entry* PropMap::Values::NewEntry(PropTag tag, PropValue&& v) {
     place = free_.back();
     free_.pop_back();
   } else {
-    if (blocks_.empty() || lastBlockUsed_ == lastBlockSize_) {
-      lastBlockSize_ = blocks_.empty() ? kFirstBlock : lastBlockSize_ * 2;
-      blocks_.push_back(std::make_unique<Place[]>(lastBlockSize_));
-      lastBlockUsed_ = 0;
-    }
-    place = blocks_.back().get() + lastBlockUsed_++;
+    if (lastBlockUsed_ == lastBlockSize_) NewBlock();
+    place = lastBlock_ + lastBlockUsed_++;
   }
   return new (place) Entry(tag, std::move(v));
+}
+
+void PropMap::Values::NewBlock() {
+  if (!first_) {
+    first_ = std::make_unique<Place[]>(kFirstBlock);
+    lastBlock_ = first_.get();
+    lastBlockSize_ = kFirstBlock;
+  } else {
+    blocks_.push_back(std::make_unique<Place[]>(lastBlockSize_ * 2));
+    lastBlock_ = blocks_.back().get();
+    lastBlockSize_ *= 2;
+  }
+  lastBlockUsed_ = 0;
 }
 
 void PropMap::Values::Insert(PropTag tag, PropValue&& v) {

@@ -66,7 +66,8 @@ class PropMap {
     Values() = default;
     // A compact copy: the values side by side, in tag order.
     Values(const Values& other);
-    Values(Values&&) noexcept = default;
+    // The moved-from values hold no block: a value added there makes its own.
+    Values(Values&& other) noexcept;
     ~Values();
     Values& operator=(const Values&) = delete;
     Values& operator=(Values&&) = delete;
@@ -105,9 +106,16 @@ class PropMap {
     struct alignas(Entry) Place {
       unsigned char bytes[sizeof(Entry)];
     };
+    // Makes the next block of places, twice the last one's size.
+    void NewBlock();
+
     // Sorted by tag.
     std::vector<Slot> order_;
+    // The first block is held apart from the later ones: the map of a
+    // message's dozen values makes no list of blocks, one allocation less.
+    std::unique_ptr<Place[]> first_;
     std::vector<std::unique_ptr<Place[]>> blocks_;
+    Place* lastBlock_ = nullptr;
     std::size_t lastBlockSize_ = 0;
     std::size_t lastBlockUsed_ = 0;
     std::vector<Place*> free_;
