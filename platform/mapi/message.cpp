@@ -242,8 +242,13 @@ const sql::KeptSql kReadMessageWithProps(
 
 }  // namespace
 
+struct Message::Made final : Message {
+  explicit Made(StorePtr store) : Message(std::move(store)) {}
+};
+
 MessagePtr Message::Read(StorePtr store, ObjectId id, bool deleted) {
-  MessagePtr m(new Message(store));
+  // Every search's find and every opening reads one: one allocation, not two.
+  MessagePtr m = std::make_shared<Made>(store);
   m->id_ = id;
   if (const KeptMessage* kept = store->KeptMessageOf(id)) {
     if (!kept->live && !deleted) return nullptr;

@@ -191,6 +191,8 @@ class Message : public std::enable_shared_from_this<Message> {
   friend class Attachment;
   friend class Folder;
   Message(StorePtr store) : store_(std::move(store)) {}
+  // A message made with its owners' count in the same allocation (Read).
+  struct Made;
   // Load and LoadLive: null where there is no live message to read (a
   // deleted one is read when `deleted`).
   static MessagePtr Read(StorePtr store, ObjectId id, bool deleted);
