@@ -52,6 +52,15 @@ FieldType TypeOfUserField(std::int32_t olType) {
   }
 }
 
+// A field's name without its surrounding spaces, as vb::Trim gives it, in
+// place: a search by one field (each linked item the links open) makes no
+// copy of it.
+std::string_view TrimmedName(std::string_view s) {
+  const std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
 std::string StripBrackets(std::string s) {
   s = vb::Trim(s);
   if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
@@ -324,7 +333,7 @@ ItemPtr Items::FindEqualToAny(std::vector<std::pair<std::string, std::string>>&&
 ItemPtr Items::FindOneEqual(std::string_view field, std::string text) {
   const mapi::StorePtr store = folder_->GetStore();
   sql::ReadScope reads(store->Db());
-  return FindMatching(FilterComparison(Resolve(vb::Trim(field)), mapi::RelOp::EQ, std::move(text)));
+  return FindMatching(FilterComparison(Resolve(TrimmedName(field)), mapi::RelOp::EQ, std::move(text)));
 }
 
 ItemPtr Items::FindFirstEqual(const MAPIFolder& folder, std::string_view field, std::string text) {
@@ -332,7 +341,7 @@ ItemPtr Items::FindFirstEqual(const MAPIFolder& folder, std::string_view field, 
   const mapi::StorePtr store = contents->GetStore();
   sql::ReadScope reads(store->Db());
   mapi::Restriction r =
-      FilterComparison(Resolve(folder.SessionWeak(), contents, vb::Trim(field)), mapi::RelOp::EQ, std::move(text));
+      FilterComparison(Resolve(folder.SessionWeak(), contents, TrimmedName(field)), mapi::RelOp::EQ, std::move(text));
   // A collection's table would find the one holder the same way, and the
   // collection would be dropped with its FindNext unused. With several
   // holders the collection's table asks the key index once more, before

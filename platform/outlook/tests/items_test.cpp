@@ -279,6 +279,7 @@ TEST_F(ItemsTest, FindFirstEqualFindsWhatANewCollectionFinds) {
       {"qvSearchKey", "K1"},         {"qvSearchKey", "k3"},       {"qvSearchKey", "K9"},
       {"CompanyName", "ACME"},       {"FullName", "Bob O'Brien"}, {" Email1Address ", "DEE@x.test"},
       {"Email1Address", "nobody"},   {"Subject", "Cid Cole"},     {"qvSearchKey", ""},
+      {"  CompanyName", "acme"},     {"qvSearchKey   ", "K3"},
   };
   const auto entryIdOf = [](const ItemPtr& item) { return item ? item->EntryId() : std::string("(none)"); };
   const auto agree = [&](const std::string& when) {
@@ -296,7 +297,7 @@ TEST_F(ItemsTest, FindFirstEqualFindsWhatANewCollectionFinds) {
   EXPECT_TRUE(Items::FindFirstEqual(*folder, "qvSearchKey", "k1")) << "a key is found in any case";
   EXPECT_FALSE(Items::FindFirstEqual(*folder, "qvSearchKey", "K9"));
 
-  for (const char* field : {"NoSuchField", "Body"}) {
+  for (const char* field : {"NoSuchField", "Body", "   "}) {
     std::string byCollection;
     std::string first;
     try {
