@@ -159,7 +159,11 @@ Variant FieldValue(const FieldDef& def, const Variant& stored) {
 }
 
 Variant CoerceToField(const FieldDef& def, const Variant& in, const std::string& source) {
-  Variant v = in.IsObject() && !in.IsNothing() ? in.Value() : in;
+  // An object's default value is taken; any other value is read where it
+  // is, copied only into what is kept.
+  Variant unwrapped;
+  if (in.IsObject() && !in.IsNothing()) unwrapped = in.Value();
+  const Variant& v = in.IsObject() && !in.IsNothing() ? unwrapped : in;
   if (v.IsNull()) {
     if (!def.Nullable()) Refuse(def, source, "the field does not accept Null");
     return Variant::Null();
@@ -169,7 +173,7 @@ Variant CoerceToField(const FieldDef& def, const Variant& in, const std::string&
 
   if (IsTextType(def.type)) {
     if (v.IsArray()) Refuse(def, source, "an array is no text");
-    std::string s = Convert(def, source, [&] { return Variant(v.ToString()); }).AsString();
+    std::string s = v.IsString() ? v.AsString() : Convert(def, source, [&] { return Variant(v.ToString()); }).AsString();
     if (def.definedSize > 0) {
       auto length = static_cast<long>(vb::utf8::CountChars(s));
       if (length > def.definedSize) {

@@ -1,9 +1,11 @@
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <unordered_set>
+#include <utility>
 
 #include "platform/ado/rowset_xml.h"
 #include "platform/ado/value_text.h"
@@ -268,14 +270,27 @@ bool SameStoredValue(const Variant& a, const Variant& b) {
   return a == b;
 }
 
-}  // namespace
+bool SameDefinition(const FieldDef& a, const FieldDef& b) {
+  return a.type == b.type && a.definedSize == b.definedSize && a.attributes == b.attributes &&
+         a.precision == b.precision && a.numericScale == b.numericScale && a.name == b.name;
+}
 
-std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vector<const Row*>& rows) {
-  std::vector<std::string> names = XmlNames(fields);
+// What a rowset's text holds before its rows: the namespaces and the schema
+// up to the opening of rs:data, and each field's " name='" for the rows. It
+// follows from the fields alone.
+struct RowsetHead {
+  std::vector<FieldDef> fields;
+  std::string text;
   std::vector<std::string> openers;
-  for (const std::string& name : names) openers.push_back(" " + name + "='");
-  std::string out;
-  out.reserve(1024 + rows.size() * 64 * (fields.size() + 1));
+};
+
+void WriteHead(RowsetHead& head) {
+  const std::vector<FieldDef>& fields = head.fields;
+  std::vector<std::string> names = XmlNames(fields);
+  head.openers.clear();
+  for (const std::string& name : names) head.openers.push_back(" " + name + "='");
+  std::string& out = head.text;
+  out.clear();
   out += "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'";
   out += kNl;
   out += "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'";
@@ -297,6 +312,34 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
   out += kNl;
   out += "<rs:data>";
   out += kNl;
+}
+
+// The head of the fields last written on this thread: a program saves the
+// same layout over and over (a history's change rows, a folder's lists), and
+// its schema is then copied rather than written again. Any other layout is
+// written afresh and kept in its place.
+const RowsetHead& HeadFor(const std::vector<FieldDef>& fields) {
+  thread_local RowsetHead last;
+  const bool same = last.fields.size() == fields.size() && !last.text.empty() &&
+                    std::equal(fields.begin(), fields.end(), last.fields.begin(), SameDefinition);
+  if (!same) {
+    // Made aside and then kept: a write that fails leaves no half a head.
+    RowsetHead made;
+    made.fields = fields;
+    WriteHead(made);
+    last = std::move(made);
+  }
+  return last;
+}
+
+}  // namespace
+
+std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vector<const Row*>& rows) {
+  const RowsetHead& head = HeadFor(fields);
+  const std::vector<std::string>& openers = head.openers;
+  std::string out;
+  out.reserve(head.text.size() + 64 + rows.size() * 64 * (fields.size() + 1));
+  out += head.text;
   std::size_t i = 0;
   while (i < rows.size()) {
     const Row& r = *rows[i];

@@ -1,6 +1,10 @@
 // adPersistXML: round trips, real-format samples, pending changes, refusals.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/ado/errors.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
@@ -170,6 +174,46 @@ TEST(RowsetXml, WritesTheRowsetSchemaAsAdoDoes) {
   xml = rs->SaveToString();
   EXPECT_EQ(xml.find("rs:insert"), std::string::npos);
   EXPECT_NE(xml.find("\t<z:row Native='fr'"), std::string::npos);
+}
+
+// The schema of the layout written last is kept for the next text: a layout
+// that differs in any one part of one field gets its own schema, byte for byte
+// what a thread that never wrote a rowset writes for it, before and after
+// the others.
+TEST(RowsetXml, EachLayoutIsWrittenWithItsOwnSchema) {
+  const std::vector<FieldDef> base = {
+      {"Name", adVarWChar, 40, adFldUpdatable, 0, 0},
+      {"Amount", adNumeric, 19, adFldIsNullable, 10, 2},
+  };
+  const auto with = [&](std::size_t field, auto change) {
+    std::vector<FieldDef> fields = base;
+    change(fields[field]);
+    return fields;
+  };
+  std::vector<std::vector<FieldDef>> layouts = {
+      base,
+      with(0, [](FieldDef& f) { f.name = "Nom"; }),
+      with(0, [](FieldDef& f) { f.name = "Last Name"; }),
+      with(0, [](FieldDef& f) { f.type = adVarChar; }),
+      with(0, [](FieldDef& f) { f.definedSize = 41; }),
+      with(0, [](FieldDef& f) { f.attributes = adFldIsNullable; }),
+      with(1, [](FieldDef& f) { f.precision = 11; }),
+      with(1, [](FieldDef& f) { f.numericScale = 3; }),
+      {base[0]},
+      {base[0], base[1], {"Extra", adBoolean, 2, adFldUpdatable, 0, 0}},
+      {},
+  };
+  std::vector<std::string> fresh(layouts.size());
+  std::thread([&] {
+    for (std::size_t i = 0; i < layouts.size(); ++i) fresh[i] = WriteRowsetXml(layouts[i], {});
+  }).join();
+  for (std::size_t i = 1; i < fresh.size(); ++i) EXPECT_NE(fresh[i], fresh[0]) << "layout " << i;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+      EXPECT_EQ(WriteRowsetXml(layouts[i], {}), fresh[i]) << "layout " << i << ", pass " << pass;
+      EXPECT_EQ(WriteRowsetXml(base, {}), fresh[0]) << "the first layout after layout " << i;
+    }
+  }
 }
 
 // A text goes out in blocks where it needs no escaping: every character that
