@@ -1,5 +1,7 @@
 #include "addin/parameters/parameter_store.h"
 
+#include <string>
+
 #include "addin/parameters/translate.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
@@ -135,9 +137,10 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
   std::string name = sParameter;
   if (s.MultiLanguage) {
     read.translate = false;
-    if (name.find('{') != std::string::npos) {
-      name = vb::Replace(vb::Replace(name, "{", ""), "}", "");
-    }
+    // The braces dropped where they stand (a name with no "{" keeps any
+    // "}"): both are ASCII, never a byte of a longer character, so this is
+    // what replacing each by "" gives.
+    if (name.find('{') != std::string::npos) std::erase_if(name, [](char ch) { return ch == '{' || ch == '}'; });
   } else if (read.translate) {
     name = tr(name);
   }

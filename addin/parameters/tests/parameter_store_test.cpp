@@ -94,6 +94,27 @@ TEST_F(ParameterStoreTest, MultiLanguageLooksUpTheEnglishNameWithoutBraces) {
   EXPECT_EQ(GetParameter("Category PickList for {E-Mail}", Variant("Category")).ToString(), "braced");
 }
 
+TEST_F(ParameterStoreTest, MultiLanguageDropsEveryBraceOnlyFromANameWithAnOpeningOne) {
+  struct Case {
+    std::string asked;
+    std::string stored;
+  } cases[] = {
+      {"Status PickList for {Contacts}", "Status PickList for Contacts"},
+      {"{A}{B} and {C", "AB and C"},
+      {"x}y{z}", "xyz"},
+      {"only} closing", "only} closing"},
+      {"Liste f\xC3\xBC" "r {St\xC3\xA4" "dte}", "Liste f\xC3\xBC" "r St\xC3\xA4" "dte"},
+  };
+  session.MultiLanguage = true;
+  for (const auto& c : cases) {
+    folder->items = {{c.stored, "found"}, {"unrelated", "other"}};
+    ParameterRead read;
+    read.defaultValue = Variant("none");
+    read.useCachedRS = false;
+    EXPECT_EQ(GetParameter(c.asked, read).ToString(), "found") << c.asked;
+  }
+}
+
 TEST_F(ParameterStoreTest, MultiLanguageTurnsTrueAndFalseTextIntoBooleans) {
   Store("Flag", "true");
   session.MultiLanguage = true;
