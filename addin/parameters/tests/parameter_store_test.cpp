@@ -123,6 +123,32 @@ TEST_F(ParameterStoreTest, MultiLanguageTurnsTrueAndFalseTextIntoBooleans) {
   EXPECT_TRUE(value.ToBool());
 }
 
+TEST_F(ParameterStoreTest, MultiLanguageMakesBooleansOfTheTwoWordsInAnyCaseOnly) {
+  struct Case {
+    std::string stored;
+    Variant expected;
+  } cases[] = {
+      {"TRUE", Variant(true)},
+      {"fAlSe", Variant(false)},
+      {"  True  ", Variant(true)},
+      {"true!", Variant("true!")},
+      {"tru", Variant("tru")},
+      {"falsehood", Variant("falsehood")},
+      {"Vrai", Variant("Vrai")},
+      {"fals\xC3\xA9", Variant("fals\xC3\xA9")},
+  };
+  session.MultiLanguage = true;
+  for (const auto& c : cases) {
+    folder->items = {{"Flag", c.stored}};
+    ParameterRead read;
+    read.defaultValue = Variant("x");
+    read.useCachedRS = false;
+    const Variant value = GetParameter("Flag", read);
+    EXPECT_EQ(value.Type(), c.expected.Type()) << c.stored;
+    EXPECT_EQ(value.ToString(), c.expected.ToString()) << c.stored;
+  }
+}
+
 TEST_F(ParameterStoreTest, ACreatedParameterIsFoundByTheNextCallWithoutAReload) {
   EXPECT_FALSE(GetParameter("Recent Items", Variant::Long(10), true).IsEmpty());
   ASSERT_EQ(folder->createCalls, 1);
