@@ -451,7 +451,7 @@ bool HoldsDigit(std::string_view text) {
 }
 
 // The call nearly every text shown makes: default options, logging off, a
-// text holding no placeholder, apostrophe or ampersand, found in a row that
+// text holding no placeholder, apostrophe or doubled ampersand, found in a row that
 // fits it (the first one found) with a translation that Translate hands back
 // as it is. That answer is what TranslateCall gives for it, made
 // without its bookkeeping; for any other call the answer is nullopt and
@@ -468,7 +468,11 @@ std::optional<std::string> TranslateKnownPlainText(LanguageSession& session, con
   const TranslationIndex& index = language->Index();
   TranslationMemo& memo = session.Memo();
   if (const std::string* kept = memo.Find(index.Version(), text)) return *kept;
-  if (HoldsAnyOf<'{', '\'', '&'>(text)) return std::nullopt;
+  // A single "&" (an accelerator) leaves the text as it is looked up; "&&"
+  // does not.
+  if (HoldsAnyOf<'{', '\'', '&'>(text) && (HoldsAnyOf<'{', '\'', '\''>(text) || Contains(text, "&&"))) {
+    return std::nullopt;
+  }
   double number = 0;
   if (vb::ParseNumber(text, number)) return std::nullopt;
   const Rows rows = index.DefaultRows(text);

@@ -154,6 +154,8 @@ TEST_F(TranslateTest, KnownTextsTakeTheFirstFittingRowAndTheTranslationAsShown) 
        {English("Save", "français", "Enregistrer {var}")}, "Save", "Save"},
       {"a text with blanks around it is its own row", {English("Open", "français", "Ouvrir"),
        English(" Open ", "français", " Ouvrir ")}, " Open ", " Ouvrir "},
+      {"a text with an accelerator", {English("&Open", "français", "&Ouvrir"), English("Open", "français", "Ouvrir")},
+       "&open", "&Ouvrir"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
