@@ -430,7 +430,7 @@ TEST(TranslationMemoTest, KeepsUnderOneVersionAndAtMostItsLimit) {
   memo.Keep(2, "Close", "Fermer");
   EXPECT_EQ(memo.Size(), 1u) << "another version drops what the last one kept";
   EXPECT_EQ(memo.Find(1, "Open"), nullptr);
-  for (std::size_t i = memo.Size(); i < TranslationMemo::kMaxTexts; ++i) memo.Keep(2, "t" + std::to_string(i), "x");
+  for (std::size_t i = memo.Size(); i < TranslationMemo::kMaxTexts; ++i) memo.Keep(2, std::to_string(i), "x");
   EXPECT_EQ(memo.Size(), TranslationMemo::kMaxTexts);
   memo.Keep(2, "one more", "y");
   EXPECT_EQ(memo.Size(), 1u);
