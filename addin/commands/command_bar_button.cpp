@@ -60,17 +60,21 @@ void CommandBarButton::SetObject(const Variant& object) {
   button_ = object.HoldsObject() ? object : Variant::Nothing();
   auto* control = button_.HoldsObject() ? ObjectCast<office::CommandBarControl>(button_.AsObject().get()) : nullptr;
   if (!control) return;
-  // The wrapper is kept by its owner's Controls (or its builder); the sink
-  // refers to it without keeping it alive.
-  std::weak_ptr<Object> self = weak_from_this();
-  std::weak_ptr<void> alive = alive_;
-  click_ = control->Events().On("Click", [self, alive](Args& a) {
-    auto wrapper = std::static_pointer_cast<CommandBarButton>(self.lock());
-    if (alive.expired() || !wrapper || a.empty()) return;
-    bool cancel = a.size() > 1 && a[1].ToBool();
-    wrapper->Clicked(a[0], cancel);
-    if (a.size() > 1) a[1] = Variant(cancel);
-  });
+  // The wrapper is kept by its owner's Controls (or its builder); the
+  // button refers to it without keeping it alive. A wrapper no owner holds
+  // yet is connected all the same and never called, as a sink of it was.
+  std::weak_ptr<EventListener> listener;
+  if (const ObjectPtr self = weak_from_this().lock()) {
+    listener = std::shared_ptr<EventListener>(self, static_cast<EventListener*>(this));
+  }
+  click_ = control->Events().Listen("Click", std::move(listener));
+}
+
+void CommandBarButton::OnEvent(std::string_view, Args& a) {
+  if (alive_.expired() || a.empty()) return;
+  bool cancel = a.size() > 1 && a[1].ToBool();
+  Clicked(a[0], cancel);
+  if (a.size() > 1) a[1] = Variant(cancel);
 }
 
 void CommandBarButton::Clicked(const Variant& control, bool& cancelDefault) {

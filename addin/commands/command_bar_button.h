@@ -13,6 +13,7 @@
 // let only the wrapper of the active window act.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "addin/commandbars/control_builder.h"
 #include "addin/inspectors/common_open_handler.h"
@@ -62,7 +63,7 @@ class NoWrapperServices final : public WrapperServices {
   }
 };
 
-class CommandBarButton : public Object, public runtime::WrapperFace {
+class CommandBarButton : public Object, public runtime::WrapperFace, private EventListener {
  public:
   // `alive` expires with the session: a click that reaches a wrapper
   // afterwards does nothing.
@@ -95,6 +96,10 @@ class CommandBarButton : public Object, public runtime::WrapperFace {
   void Clicked(const Variant& control, bool& cancelDefault);
 
  private:
+  // The button's Click (the client's own button raises it to its
+  // listeners).
+  void OnEvent(std::string_view event, Args& args) override;
+
   ButtonClickHandler& handler_;
   WrapperServices& services_;
   std::weak_ptr<void> alive_;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "addin/parameters/locale_text.h"
+#include "addin/parameters/translation_memo.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 
@@ -64,11 +65,15 @@ class LanguageSession {
   // released. Failures are ignored.
   void SaveAndReleaseGlobalLanguage();
 
+  // The answers Translate keeps for the texts it is asked again.
+  TranslationMemo& Memo() { return memo_; }
+
  private:
   const UserLocale& locale_;
   modQVL::ExecutionLog& tracer_;
   std::string current_;
   std::shared_ptr<clsLanguage> language_;
+  TranslationMemo memo_;
 };
 
 }  // namespace qv::modLanguage

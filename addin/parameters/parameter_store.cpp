@@ -1,5 +1,7 @@
 #include "addin/parameters/parameter_store.h"
 
+#include <string>
+
 #include "addin/parameters/translate.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
@@ -131,13 +133,13 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
   const TranslateFn tr = [this](const std::string& text) { return modLanguage::Translate(language_, text); };
 
   // Name rule.
-  const std::string callerLower = vb::LCase(sParameter);
   std::string name = sParameter;
   if (s.MultiLanguage) {
     read.translate = false;
-    if (name.find('{') != std::string::npos) {
-      name = vb::Replace(vb::Replace(name, "{", ""), "}", "");
-    }
+    // The braces dropped where they stand (a name with no "{" keeps any
+    // "}"): both are ASCII, never a byte of a longer character, so this is
+    // what replacing each by "" gives.
+    if (name.find('{') != std::string::npos) std::erase_if(name, [](char ch) { return ch == '{' || ch == '}'; });
   } else if (read.translate) {
     name = tr(name);
   }
@@ -187,7 +189,8 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
     if (OfflineInPublicStore()) {
       read.createParameter = false;
     } else if (paramFolder) {
-      std::string body = CreatedBody(callerLower, read.defaultValue, read.translate, language_.CurrentLanguage(), tr);
+      std::string body =
+          CreatedBody(vb::LCase(sParameter), read.defaultValue, read.translate, language_.CurrentLanguage(), tr);
       if (read.removeCRLF) body = vb::Replace(body, "\r\n", "");
       const std::optional<std::string> saved =
           ValueOr([&] { return paramFolder->CreateItem(name, body); }, std::nullopt);
@@ -222,9 +225,15 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
   }
 
   if (s.MultiLanguage) {
-    const std::string lower = vb::LCase(tr(StoredTextOf(value)));
-    if (lower == "false") value = Variant(false);
-    if (lower == "true") value = Variant(true);
+    // Only an ASCII text of the words' length lowers to one of them (no
+    // other character lowers to one of their letters): any other is
+    // neither without being lowered.
+    const std::string text = tr(StoredTextOf(value));
+    if (text.size() == 4 || text.size() == 5) {
+      const std::string lower = vb::LCase(text);
+      if (lower == "false") value = Variant(false);
+      if (lower == "true") value = Variant(true);
+    }
   }
   return value;
 }

@@ -1,5 +1,6 @@
 #include "addin/parameters/translate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -442,22 +443,38 @@ class TranslateCall {
   bool errorPending_ = false;
 };
 
+// Whether `text` holds an ASCII digit: whether it is a number depends on the
+// locale's separators, so only a text without one has an answer that the
+// index alone decides.
+bool HoldsDigit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // The call nearly every text shown makes: default options, logging off, a
-// text holding no placeholder, apostrophe or ampersand, found in a row that
+// text holding no placeholder, apostrophe or doubled ampersand, found in a row that
 // fits it (the first one found) with a translation that Translate hands back
 // as it is. That answer is what TranslateCall gives for it, made
 // without its bookkeeping; for any other call the answer is nullopt and
-// TranslateCall runs from the start (nothing here changes anything).
+// TranslateCall runs from the start (nothing here changes anything). Such
+// an answer for a text without digits is kept under the index's version,
+// and the same text asked again while the index is unchanged is answered
+// from there.
 std::optional<std::string> TranslateKnownPlainText(LanguageSession& session, const std::string& text) {
   if (text.empty() || session.Tracer().LoggingOn) return std::nullopt;
   clsLanguage* language = session.GlobalLanguage().get();
   if (!language || !language->Indexed()) return std::nullopt;
   const ado::Recordset* rs = language->rs().get();
   if (!rs || !rs->IsOpen()) return std::nullopt;
-  if (HoldsAnyOf<'{', '\'', '&'>(text)) return std::nullopt;
+  const TranslationIndex& index = language->Index();
+  TranslationMemo& memo = session.Memo();
+  if (const std::string* kept = memo.Find(index.Version(), text)) return *kept;
+  // A single "&" (an accelerator) leaves the text as it is looked up; "&&"
+  // does not.
+  if (HoldsAnyOf<'{', '\'', '&'>(text) && (HoldsAnyOf<'{', '\'', '\''>(text) || Contains(text, "&&"))) {
+    return std::nullopt;
+  }
   double number = 0;
   if (vb::ParseNumber(text, number)) return std::nullopt;
-  const TranslationIndex& index = language->Index();
   const Rows rows = index.DefaultRows(text);
   if (rows.empty()) return std::nullopt;
   const Id id = rows.front();
@@ -472,7 +489,9 @@ std::optional<std::string> TranslateKnownPlainText(LanguageSession& session, con
   if (!entry.nativeText.IsString() || entry.nativeText.AsString().empty() || !index.NativeTextIsPlain(id)) {
     return std::nullopt;
   }
-  return std::string(entry.nativeText.AsString());
+  std::string answer(entry.nativeText.AsString());
+  if (!HoldsDigit(text)) memo.Keep(index.Version(), text, answer);
+  return answer;
 }
 
 }  // namespace

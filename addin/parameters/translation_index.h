@@ -6,6 +6,7 @@
 // The recordset stays the stored form; whoever changes its rows other than
 // through the index's owner rebuilds the index.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,10 @@ class TranslationIndex {
   // Translate hands such a text back as it is.
   bool NativeTextIsPlain(Id id) const { return plainNative_.at(id) != 0; }
   std::size_t Size() const { return rows_.size(); }
+  // Changes with every change of the rows (Rebuild, Clear, Add, SetNative)
+  // and is never the same for two indexes: an answer read from the index
+  // and kept under its version holds while the version is the same.
+  std::uint64_t Version() const { return version_; }
   const Ordinals& FieldOrdinals() const { return ordinals_; }
 
   // A row just added at the end of the table.
@@ -91,6 +96,10 @@ class TranslationIndex {
                        bool languageKept);
   void Insert(Id id, const RowKeys& keys);
 
+  // A version no index had before.
+  static std::uint64_t NewVersion();
+
+  std::uint64_t version_ = NewVersion();
   Ordinals ordinals_;
   IndexValueStore values_;
   std::vector<Row> rows_;

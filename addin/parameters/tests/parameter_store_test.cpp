@@ -94,12 +94,59 @@ TEST_F(ParameterStoreTest, MultiLanguageLooksUpTheEnglishNameWithoutBraces) {
   EXPECT_EQ(GetParameter("Category PickList for {E-Mail}", Variant("Category")).ToString(), "braced");
 }
 
+TEST_F(ParameterStoreTest, MultiLanguageDropsEveryBraceOnlyFromANameWithAnOpeningOne) {
+  struct Case {
+    std::string asked;
+    std::string stored;
+  } cases[] = {
+      {"Status PickList for {Contacts}", "Status PickList for Contacts"},
+      {"{A}{B} and {C", "AB and C"},
+      {"x}y{z}", "xyz"},
+      {"only} closing", "only} closing"},
+      {"Liste f\xC3\xBC" "r {St\xC3\xA4" "dte}", "Liste f\xC3\xBC" "r St\xC3\xA4" "dte"},
+  };
+  session.MultiLanguage = true;
+  for (const auto& c : cases) {
+    folder->items = {{c.stored, "found"}, {"unrelated", "other"}};
+    ParameterRead read;
+    read.defaultValue = Variant("none");
+    read.useCachedRS = false;
+    EXPECT_EQ(GetParameter(c.asked, read).ToString(), "found") << c.asked;
+  }
+}
+
 TEST_F(ParameterStoreTest, MultiLanguageTurnsTrueAndFalseTextIntoBooleans) {
   Store("Flag", "true");
   session.MultiLanguage = true;
   const Variant value = GetParameter("Flag", Variant("x"));
   EXPECT_EQ(value.Type(), VarType::Boolean);
   EXPECT_TRUE(value.ToBool());
+}
+
+TEST_F(ParameterStoreTest, MultiLanguageMakesBooleansOfTheTwoWordsInAnyCaseOnly) {
+  struct Case {
+    std::string stored;
+    Variant expected;
+  } cases[] = {
+      {"TRUE", Variant(true)},
+      {"fAlSe", Variant(false)},
+      {"  True  ", Variant(true)},
+      {"true!", Variant("true!")},
+      {"tru", Variant("tru")},
+      {"falsehood", Variant("falsehood")},
+      {"Vrai", Variant("Vrai")},
+      {"fals\xC3\xA9", Variant("fals\xC3\xA9")},
+  };
+  session.MultiLanguage = true;
+  for (const auto& c : cases) {
+    folder->items = {{"Flag", c.stored}};
+    ParameterRead read;
+    read.defaultValue = Variant("x");
+    read.useCachedRS = false;
+    const Variant value = GetParameter("Flag", read);
+    EXPECT_EQ(value.Type(), c.expected.Type()) << c.stored;
+    EXPECT_EQ(value.ToString(), c.expected.ToString()) << c.stored;
+  }
 }
 
 TEST_F(ParameterStoreTest, ACreatedParameterIsFoundByTheNextCallWithoutAReload) {

@@ -3,12 +3,16 @@
 // argument, the error path, the system error log and the runtime hook.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "addin/parameters/cls_language.h"
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/translate.h"
+#include "addin/parameters/translation_memo.h"
+#include "addin/parameters/translation_table.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/parameters/test_support/language_test_support.h"
 #include "platform/automation/vbruntime.h"
@@ -150,6 +154,8 @@ TEST_F(TranslateTest, KnownTextsTakeTheFirstFittingRowAndTheTranslationAsShown) 
        {English("Save", "français", "Enregistrer {var}")}, "Save", "Save"},
       {"a text with blanks around it is its own row", {English("Open", "français", "Ouvrir"),
        English(" Open ", "français", " Ouvrir ")}, " Open ", " Ouvrir "},
+      {"a text with an accelerator", {English("&Open", "français", "&Ouvrir"), English("Open", "français", "Ouvrir")},
+       "&open", "&Ouvrir"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,6 +351,110 @@ TEST_F(TranslateTest, TextTooLongForTheTableIsNotLearnedAndLeavesNoHalfRow) {
   EXPECT_EQ(Working(), kFrench);
   EXPECT_EQ(GlobalLanguage()->rs()->EditMode(), ado::adEditNone);
   EXPECT_EQ(Translate("Open"), "Ouvrir");
+}
+
+// A text asked again is answered from what the session kept, until the
+// table changes: a stored translation, a row changed in the table and
+// reindexed, a new global instance over a changed file, another language.
+// A text holding a digit (whether it is a number depends on the locale) is
+// never kept.
+TEST_F(TranslateTest, KeptAnswersLastUntilTheTableOrTheLanguageChanges) {
+  Start();
+  struct Step {
+    std::string name;
+    std::function<void()> change;
+    std::string expected;
+  };
+  const std::vector<Step> steps = {
+      {"first asked", [] {}, "Fermer"},
+      {"asked again", [] {}, "Fermer"},
+      {"a stored translation",
+       [&] { EXPECT_EQ(Translate("Close", false, false, "Fermer tout"), "Fermer tout"); }, "Fermer tout"},
+      {"the row changed in the table and reindexed",
+       [&] {
+         ado::Recordset& rs = *GlobalLanguage()->rs();
+         rs.SetFilter(Variant(""));
+         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+           if (rs.Field(Variant(kDefaultTextField)).Value().ToString() != "Close") continue;
+           rs.Field(Variant(kNativeTextField)).SetValue(Variant("Clore"));
+           rs.Update();
+           break;
+         }
+         ASSERT_TRUE(GlobalLanguage()->Reindex());
+       },
+       "Clore"},
+      {"a new instance over a changed file",
+       [&] {
+         std::vector<Row> rows = kFrench;
+         rows[1].nativeText = "Fermer la fiche";
+         WriteTable(kFrenchFile, rows);
+         WriteTable(kUserFile, rows);
+         CreateGlobalLanguage();
+       },
+       "Fermer la fiche"},
+      {"another language",
+       [&] {
+         WriteTable("italiano.xml", {English("Close", "italiano", "Chiudere")});
+         ASSERT_TRUE(SwitchLanguage("italiano"));
+       },
+       "Chiudere"},
+      {"no table any more", [&] { SaveAndReleaseGlobalLanguage(); }, "Close"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    for (int call = 0; call < 2; ++call) EXPECT_EQ(Translate("Close"), step.expected);
+  }
+}
+
+TEST_F(TranslateTest, OnlyAnswersOfTextsWithoutDigitsAreKept) {
+  Start(With(kFrench, {English("Page 2", "français", "Page deux")}));
+  EXPECT_EQ(Translate("Open"), "Ouvrir");
+  EXPECT_EQ(Session().Memo().Size(), 1u);
+  EXPECT_EQ(Translate("Open"), "Ouvrir");
+  EXPECT_EQ(Translate("Page 2"), "Page deux");
+  EXPECT_EQ(Translate("Page 2"), "Page deux");
+  EXPECT_EQ(Session().Memo().Size(), 1u);
+  EXPECT_EQ(Translate("Close"), "Fermer");
+  EXPECT_EQ(Session().Memo().Size(), 2u);
+}
+
+TEST(TranslationMemoTest, KeepsUnderOneVersionAndAtMostItsLimit) {
+  TranslationMemo memo;
+  EXPECT_EQ(memo.Find(1, "Open"), nullptr);
+  memo.Keep(1, "Open", "Ouvrir");
+  ASSERT_NE(memo.Find(1, "Open"), nullptr);
+  EXPECT_EQ(*memo.Find(1, "Open"), "Ouvrir");
+  EXPECT_EQ(memo.Find(1, "open"), nullptr) << "texts are kept as asked, case and all";
+  EXPECT_EQ(memo.Find(2, "Open"), nullptr);
+  memo.Keep(2, "Close", "Fermer");
+  EXPECT_EQ(memo.Size(), 1u) << "another version drops what the last one kept";
+  EXPECT_EQ(memo.Find(1, "Open"), nullptr);
+  for (std::size_t i = memo.Size(); i < TranslationMemo::kMaxTexts; ++i) memo.Keep(2, std::to_string(i), "x");
+  EXPECT_EQ(memo.Size(), TranslationMemo::kMaxTexts);
+  memo.Keep(2, "one more", "y");
+  EXPECT_EQ(memo.Size(), 1u);
+  ASSERT_NE(memo.Find(2, "one more"), nullptr);
+  EXPECT_EQ(*memo.Find(2, "one more"), "y");
+}
+
+TEST(TranslationIndexVersionTest, EveryChangeOfTheRowsGivesANewVersion) {
+  TranslationIndex a, b;
+  EXPECT_NE(a.Version(), b.Version());
+  std::uint64_t before = a.Version();
+  TranslationIndex::Entry entry;
+  entry.native = Variant("français");
+  entry.nativeText = Variant("Ouvrir");
+  entry.defaultLanguage = Variant("English");
+  entry.defaultText = Variant("Open");
+  const TranslationIndex::Id id = a.Add(entry);
+  EXPECT_NE(a.Version(), before);
+  before = a.Version();
+  a.SetNative(id, Variant("français"), Variant("Ouvrir tout"));
+  EXPECT_NE(a.Version(), before);
+  before = a.Version();
+  a.Clear();
+  EXPECT_NE(a.Version(), before);
 }
 
 TEST_F(TranslateTest, TheRuntimesTranslatorTranslatesThroughTheCurrentGlobalTable) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -190,6 +192,76 @@ TEST(Events, ConnectionEndsWithItsScope) {
   }
   source.Raise("Click");
   EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+// A listener that notes each call and may act on the source while called.
+class NotingListener final : public EventListener {
+ public:
+  NotingListener(std::string name, std::vector<std::string>& seen) : name_(std::move(name)), seen_(seen) {}
+  void OnEvent(std::string_view event, Args& args) override {
+    seen_.push_back(name_ + ":" + std::string(event));
+    if (!args.empty()) args[0] = Variant(name_);
+    if (during) during();
+  }
+  std::function<void()> during;
+
+ private:
+  std::string name_;
+  std::vector<std::string>& seen_;
+};
+
+}  // namespace
+
+// Listeners take their place among the other sinks in connection order,
+// write by-reference arguments, are filtered by event name as they are, end
+// with their connection, and are passed over once gone (the source holds
+// them weakly).
+TEST(Events, ListenersRunInConnectionOrderAmongTheOtherSinks) {
+  EventSource source;
+  std::vector<std::string> seen;
+  auto first = std::make_shared<NotingListener>("first", seen);
+  auto gone = std::make_shared<NotingListener>("gone", seen);
+  auto other = std::make_shared<NotingListener>("other", seen);
+  Connection c1 = source.On("Click", [&](Args&) { seen.push_back("handler"); });
+  Connection c2 = source.Listen("click", first);
+  Connection c3 = source.Listen("Click", gone);
+  Connection c4 = source.Listen("Change", other);
+  Connection c5 = source.Connect("", [&](std::string_view event, Args& a) {
+    seen.push_back("any:" + std::string(event) + "=" + (a.empty() ? std::string() : a[0].ToString()));
+  });
+  gone.reset();
+  EXPECT_EQ(source.SinkCount(), 5u);
+  Args args{Variant("none")};
+  source.Raise("CLICK", args);
+  EXPECT_EQ(seen, (std::vector<std::string>{"handler", "first:CLICK", "any:CLICK=first"}));
+  seen.clear();
+  c2.Disconnect();
+  source.Raise("Change", args);
+  EXPECT_EQ(seen, (std::vector<std::string>{"other:Change", "any:Change=other"}));
+  EXPECT_EQ(source.SinkCount(), 4u);
+}
+
+// A listener that drops the last owner of a later listener (and its
+// connection) during the raise: the later one is not called, and the one
+// being called lives until it returns (the sanitizers' build sees a use of
+// it after it has gone).
+TEST(Events, AListenerReleasedDuringTheRaiseIsNotCalled) {
+  EventSource source;
+  std::vector<std::string> seen;
+  auto first = std::make_shared<NotingListener>("first", seen);
+  auto second = std::make_shared<NotingListener>("second", seen);
+  Connection c1 = source.Listen("Close", first);
+  Connection c2 = source.Listen("Close", second);
+  first->during = [&] {
+    second.reset();
+    c2.Disconnect();
+    first.reset();
+  };
+  source.Raise("Close");
+  EXPECT_EQ(seen, (std::vector<std::string>{"first:Close"}));
+  EXPECT_EQ(source.SinkCount(), 1u);
 }
 
 TEST(ProgIds, MissingComponentRaises429AndScopedRegistrationRestores) {
