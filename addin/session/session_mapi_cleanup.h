@@ -17,7 +17,8 @@ class LoggedOnMapiCleanup : public runtime::MapiCleanup {
  public:
   LoggedOnMapiCleanup(const runtime::SessionObjects& objects, runtime::MapiCleanup& store)
       : objects_(objects), store_(store) {}
-  // Does nothing while the session's objects hold no logged-on clsCDO.
+  // Does nothing while the session's objects hold no logged-on clsCDO, or
+  // while the MAPIUtils it holds is the platform's own bound to nothing.
   void CleanupMAPIUtils() override;
 
  private:

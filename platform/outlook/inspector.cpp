@@ -153,6 +153,20 @@ std::shared_ptr<forms::FormPageList> Inspector::ModifiedFormPages() {
   return pages_;
 }
 
+namespace {
+
+// Whether a control showing `shown` already shows `value`, as the texts
+// they give: two texts are compared in place, as Text() would copy each
+// (three times), and a window refreshes a dozen controls at every change.
+bool ShowsSameText(const Variant& shown, const Variant& value) {
+  const std::string* a = shown.Get<std::string>();
+  const std::string* b = value.Get<std::string>();
+  if (a != nullptr && b != nullptr) return *a == *b;
+  return shown.Text() == value.Text();
+}
+
+}  // namespace
+
 void Inspector::ShowItemValues() {
   if (showingValues_) return;
   showingValues_ = true;
@@ -164,7 +178,7 @@ void Inspector::ShowItemValues() {
       // field; a field the item does not have leaves the control as it is.
       std::optional<Variant> own = UserProperties::ValueOf(*item_, b.field);
       Variant v = own ? *std::move(own) : item_->GetField(b.field);
-      if (control->GetValue().Text() != v.Text()) control->SetValue(v);
+      if (!ShowsSameText(control->GetValue(), v)) control->SetValue(v);
     } catch (const AutomationError&) {
     }
   }

@@ -39,6 +39,8 @@ class MAPIUtils : public Object {
   std::optional<std::string> FindOnePropText(const Variant& object, mapi::PropTag tag) const;
   // Drops the profile given through MAPIOBJECT.
   void Cleanup() { bound_.reset(); }
+  // Whether a profile is given through MAPIOBJECT (Cleanup has one to drop).
+  bool Bound() const { return bound_ != nullptr; }
 
  private:
   static std::shared_ptr<mapi::Profile> ProfileFor(const std::shared_ptr<mapi::Profile>& bound,

@@ -1,12 +1,21 @@
 // The tracer's cleanup as the session gives it: the store session's Cleanup
 // of its MAPIUtils, asked only while the store session is logged on, so the
-// traced calls before the logon raise nothing.
+// traced calls before the logon raise nothing, and only while its MAPIUtils
+// may hold a profile to drop.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 #include "addin/runtime/execution_log.h"
 #include "addin/session/session_mapi_cleanup.h"
 #include "addin/stores/store_services.h"
 #include "addin/stores/test_support/store_session_fixture.h"
+#include "platform/automation/object.h"
+#include "platform/mapi/profile.h"
+#include "platform/mapi/source.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/redemption/mapiutils.h"
 
 namespace qv::session {
 namespace {
@@ -44,6 +53,91 @@ TEST_F(MapiCleanupTest, OverTheStoreServicesNothingIsRaisedBeforeTheLogonAndTheC
   Variant subject = CallMember(stores::MAPIUtils(objects), "HrGetOneProp",
                                {contact, Variant::Long(mapi::tags::PR_SUBJECT)});
   EXPECT_EQ(subject.Text(), "After Cleanup");
+}
+
+// What the session's objects hold in place of the clsCDO's MAPIUtils.
+struct HeldUtils : runtime::CdoState {
+  Variant Session() const override { return Variant::Nothing(); }
+  bool OnLine() override { return true; }
+  const Variant* HeldMAPIUtils() const override { return &utils; }
+  Variant utils = Variant::Nothing();
+};
+
+class DerivedUtils : public redemption::MAPIUtils {
+ public:
+  using redemption::MAPIUtils::MAPIUtils;
+};
+
+class OtherUtils : public Object {
+ public:
+  std::string TypeName() const override { return "MAPIUtils"; }
+  const MemberTable& Members() const override {
+    static const MemberTable table;
+    return table;
+  }
+};
+
+TEST(MapiCleanupHeld, TheStoreSessionIsAskedWheneverTheHeldMapiUtilsMayHoldSomethingBound) {
+  mapi::testing::TempDir dir;
+  auto fallback = mapi::Profile::OpenDirectory(dir.File("fallback"), {}, true);
+  auto bound = mapi::Profile::OpenDirectory(dir.File("bound"), {}, true);
+  redemption::ProfileProvider provider = [fallback] { return fallback; };
+  struct Case {
+    const char* name;
+    ObjectPtr utils;  // null: the wrapper holds Nothing
+    bool bind;
+    int asked;
+  };
+  const Case cases[] = {
+      {"nothing held", nullptr, false, 0},
+      {"the session's own class, bound to nothing", std::make_shared<redemption::MAPIUtils>(provider), false, 0},
+      {"the session's own class, bound", std::make_shared<redemption::MAPIUtils>(provider), true, 1},
+      {"a class made from it, bound to nothing", std::make_shared<DerivedUtils>(provider), false, 1},
+      {"a class made from it, bound", std::make_shared<DerivedUtils>(provider), true, 1},
+      {"anything else", std::make_shared<OtherUtils>(), false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cdo = std::make_shared<HeldUtils>();
+    if (c.utils) cdo->utils = Variant(c.utils);
+    runtime::SessionObjects objects{Variant::Nothing()};
+    objects.CDO = cdo;
+    if (c.bind) LetMember(cdo->utils, "MAPIOBJECT", Variant(mapi::MakeSessionHandle(bound)));
+    CountedStoreCleanup store;
+    LoggedOnMapiCleanup cleanup{objects, store};
+    cleanup.CleanupMAPIUtils();
+    EXPECT_EQ(store.calls, c.asked);
+  }
+}
+
+TEST(MapiCleanupHeld, AProfileBoundBetweenTwoTracedCallsIsDroppedAtTheNext) {
+  mapi::testing::TempDir dir;
+  auto fallback = mapi::Profile::OpenDirectory(dir.File("fallback"), {}, true);
+  auto bound = mapi::Profile::OpenDirectory(dir.File("bound"), {}, true);
+  auto utils = std::make_shared<redemption::MAPIUtils>([fallback] { return fallback; });
+  auto cdo = std::make_shared<HeldUtils>();
+  cdo->utils = Variant(ObjectPtr(utils));
+  runtime::SessionObjects objects{Variant::Nothing()};
+  objects.CDO = cdo;
+  stores::StoreServices services{objects};
+  LoggedOnMapiCleanup cleanup{objects, services};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    cleanup.CleanupMAPIUtils();  // nothing bound: nothing to do
+    EXPECT_FALSE(utils->Bound());
+    // Bound by a script between two traced calls.
+    LetMember(cdo->utils, "MAPIOBJECT", Variant(mapi::MakeSessionHandle(bound)));
+    ASSERT_EQ(utils->GetProfile(), bound);
+    cleanup.CleanupMAPIUtils();
+    EXPECT_FALSE(utils->Bound());
+    EXPECT_EQ(utils->GetProfile(), fallback);
+  }
+  // A MAPIUtils put in place of the first (a new logon) is cleaned up too.
+  auto next = std::make_shared<redemption::MAPIUtils>([fallback] { return fallback; });
+  cdo->utils = Variant(ObjectPtr(next));
+  LetMember(cdo->utils, "MAPIOBJECT", Variant(mapi::MakeSessionHandle(bound)));
+  cleanup.CleanupMAPIUtils();
+  EXPECT_FALSE(next->Bound());
 }
 
 }  // namespace

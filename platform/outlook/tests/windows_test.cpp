@@ -214,6 +214,7 @@ TEST_F(Windows, BoundControlsShowTheItemsNewValuesWhileTheWindowIsOpen) {
         <control kind="TextBox" name="txtCompany" field="CompanyName"/>
         <control kind="TextBox" name="txtLast" field="LastName"/>
         <control kind="TextBox" name="txtStatus" field="qvStatus"/>
+        <control kind="TextBox" name="txtImportance" field="Importance"/>
         <control kind="ComboBox" name="cboCompany" field="CompanyName"/>
       </page>
     </form>)";
@@ -240,6 +241,12 @@ TEST_F(Windows, BoundControlsShowTheItemsNewValuesWhileTheWindowIsOpen) {
        {"FullName"}},
       {"a user property", [&] { item->UserProps()->Add("qvStatus", olText, false, 0)->SetValue("Open"); },
        "txtStatus", "Open", {"qvStatus"}},
+      {"a number, shown as its text", [&] { item->SetField("Importance", Variant::Long(2)); }, "txtImportance", "2",
+       {"Importance"}},
+      {"the same text again, no change", [&] { item->UserProps()->Find("qvStatus")->SetValue("Open"); }, "txtStatus",
+       "Open", {}},
+      {"another number", [&] { item->SetField("Importance", Variant::Long(0)); }, "txtImportance", "0",
+       {"Importance"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
