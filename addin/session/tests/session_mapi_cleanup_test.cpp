@@ -10,6 +10,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/session/session_mapi_cleanup.h"
 #include "addin/stores/store_services.h"
+#include "addin/stores/test_support/held_mapi_utils.h"
 #include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/profile.h"
@@ -55,27 +56,9 @@ TEST_F(MapiCleanupTest, OverTheStoreServicesNothingIsRaisedBeforeTheLogonAndTheC
   EXPECT_EQ(subject.Text(), "After Cleanup");
 }
 
-// What the session's objects hold in place of the clsCDO's MAPIUtils.
-struct HeldUtils : runtime::CdoState {
-  Variant Session() const override { return Variant::Nothing(); }
-  bool OnLine() override { return true; }
-  const Variant* HeldMAPIUtils() const override { return &utils; }
-  Variant utils = Variant::Nothing();
-};
-
-class DerivedUtils : public redemption::MAPIUtils {
- public:
-  using redemption::MAPIUtils::MAPIUtils;
-};
-
-class OtherUtils : public Object {
- public:
-  std::string TypeName() const override { return "MAPIUtils"; }
-  const MemberTable& Members() const override {
-    static const MemberTable table;
-    return table;
-  }
-};
+using stores::test::DerivedUtils;
+using stores::test::HeldUtils;
+using stores::test::OtherUtils;
 
 TEST(MapiCleanupHeld, TheStoreSessionIsAskedWheneverTheHeldMapiUtilsMayHoldSomethingBound) {
   mapi::testing::TempDir dir;

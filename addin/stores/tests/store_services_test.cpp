@@ -9,6 +9,7 @@
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/stores/store_services.h"
+#include "addin/stores/test_support/held_mapi_utils.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/source.h"
@@ -18,36 +19,9 @@
 namespace qv::stores {
 namespace {
 
-struct HeldUtils : runtime::CdoState {
-  Variant Session() const override { return Variant::Nothing(); }
-  bool OnLine() override { return true; }
-  const Variant* HeldMAPIUtils() const override { return &utils; }
-  Variant utils = Variant::Nothing();
-};
-
-// A MAPIUtils of a class made from the session's own.
-class DerivedUtils : public redemption::MAPIUtils {
- public:
-  using redemption::MAPIUtils::MAPIUtils;
-};
-
-// Anything else the wrapper may hold: its Cleanup is called by name.
-class OtherUtils : public Object {
- public:
-  std::string TypeName() const override { return "MAPIUtils"; }
-  const MemberTable& Members() const override {
-    static const MemberTable table = [] {
-      MemberTable t;
-      t.Method<OtherUtils>("Cleanup", [](OtherUtils& u, Args&) {
-        ++u.cleanups;
-        return Variant();
-      });
-      return t;
-    }();
-    return table;
-  }
-  int cleanups = 0;
-};
+using test::DerivedUtils;
+using test::HeldUtils;
+using test::OtherUtils;
 
 TEST(StoreServicesCleanup, TheHeldMapiUtilsDropsItsBoundProfile) {
   mapi::testing::TempDir dir;
