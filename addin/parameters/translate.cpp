@@ -456,18 +456,19 @@ bool HoldsDigit(std::string_view text) {
 // as it is. That answer is what TranslateCall gives for it, made
 // without its bookkeeping; for any other call the answer is nullopt and
 // TranslateCall runs from the start (nothing here changes anything). Such
-// an answer for a text without digits is kept under the index's version,
-// and the same text asked again while the index is unchanged is answered
-// from there.
+// an answer for a text without digits is kept under the table and its
+// index's version, and the same text asked again while that index is
+// unchanged is answered from there.
 std::optional<std::string> TranslateKnownPlainText(LanguageSession& session, const std::string& text) {
   if (text.empty() || session.Tracer().LoggingOn) return std::nullopt;
-  clsLanguage* language = session.GlobalLanguage().get();
+  const std::shared_ptr<clsLanguage>& table = session.GlobalLanguage();
+  clsLanguage* language = table.get();
   if (!language || !language->Indexed()) return std::nullopt;
   const ado::Recordset* rs = language->rs().get();
   if (!rs || !rs->IsOpen()) return std::nullopt;
   const TranslationIndex& index = language->Index();
   TranslationMemo& memo = session.Memo();
-  if (const std::string* kept = memo.Find(index.Version(), text)) return *kept;
+  if (const std::string* kept = memo.Find(table, index.Version(), text)) return *kept;
   // A single "&" (an accelerator) leaves the text as it is looked up; "&&"
   // does not.
   if (HoldsAnyOf<'{', '\'', '&'>(text) && (HoldsAnyOf<'{', '\'', '\''>(text) || Contains(text, "&&"))) {
@@ -490,7 +491,7 @@ std::optional<std::string> TranslateKnownPlainText(LanguageSession& session, con
     return std::nullopt;
   }
   std::string answer(entry.nativeText.AsString());
-  if (!HoldsDigit(text)) memo.Keep(index.Version(), text, answer);
+  if (!HoldsDigit(text)) memo.Keep(table, index.Version(), text, answer);
   return answer;
 }
 

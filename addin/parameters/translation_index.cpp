@@ -1,7 +1,6 @@
 #include "addin/parameters/translation_index.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -370,13 +369,8 @@ struct TranslationIndex::RowKeys {
   bool hasNative = false;
 };
 
-std::uint64_t TranslationIndex::NewVersion() {
-  static std::atomic<std::uint64_t> next{1};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 void TranslationIndex::Clear() {
-  version_ = NewVersion();
+  ++version_;
   rows_.clear();
   plainNative_.clear();
   values_.Clear();
@@ -536,7 +530,7 @@ void TranslationIndex::Insert(Id id, const RowKeys& keys) {
 }
 
 TranslationIndex::Id TranslationIndex::Add(const Entry& entry) {
-  version_ = NewVersion();
+  ++version_;
   Row row;
   row.bookmark = entry.bookmark;
   row.native = values_.Of(entry.native);
@@ -552,7 +546,7 @@ TranslationIndex::Id TranslationIndex::Add(const Entry& entry) {
 
 void TranslationIndex::SetNative(Id id, const Variant& native, const Variant& nativeText) {
   Row& row = rows_.at(id);
-  version_ = NewVersion();
+  ++version_;
   {
     // A key left without rows finds none, as one never added.
     IndexProbeKey old;

@@ -71,9 +71,10 @@ class TranslationIndex {
   // Translate hands such a text back as it is.
   bool NativeTextIsPlain(Id id) const { return plainNative_.at(id) != 0; }
   std::size_t Size() const { return rows_.size(); }
-  // Changes with every change of the rows (Rebuild, Clear, Add, SetNative)
-  // and is never the same for two indexes: an answer read from the index
-  // and kept under its version holds while the version is the same.
+  // Changes with every change of the rows (Rebuild, Clear, Add, SetNative):
+  // an answer read from this index and kept under its version holds while
+  // the version is the same. Another index counts on its own, so a kept
+  // answer also names the index it came from (TranslationMemo).
   std::uint64_t Version() const { return version_; }
   const Ordinals& FieldOrdinals() const { return ordinals_; }
 
@@ -96,10 +97,7 @@ class TranslationIndex {
                        bool languageKept);
   void Insert(Id id, const RowKeys& keys);
 
-  // A version no index had before.
-  static std::uint64_t NewVersion();
-
-  std::uint64_t version_ = NewVersion();
+  std::uint64_t version_ = 0;
   Ordinals ordinals_;
   IndexValueStore values_;
   std::vector<Row> rows_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -419,28 +420,39 @@ TEST_F(TranslateTest, OnlyAnswersOfTextsWithoutDigitsAreKept) {
   EXPECT_EQ(Session().Memo().Size(), 2u);
 }
 
-TEST(TranslationMemoTest, KeepsUnderOneVersionAndAtMostItsLimit) {
+TEST(TranslationMemoTest, KeepsUnderOneTableAndVersionAndAtMostItsLimit) {
   TranslationMemo memo;
-  EXPECT_EQ(memo.Find(1, "Open"), nullptr);
-  memo.Keep(1, "Open", "Ouvrir");
-  ASSERT_NE(memo.Find(1, "Open"), nullptr);
-  EXPECT_EQ(*memo.Find(1, "Open"), "Ouvrir");
-  EXPECT_EQ(memo.Find(1, "open"), nullptr) << "texts are kept as asked, case and all";
-  EXPECT_EQ(memo.Find(2, "Open"), nullptr);
-  memo.Keep(2, "Close", "Fermer");
+  auto table = std::make_shared<clsLanguage>();
+  EXPECT_EQ(memo.Find(table, 1, "Open"), nullptr);
+  memo.Keep(table, 1, "Open", "Ouvrir");
+  ASSERT_NE(memo.Find(table, 1, "Open"), nullptr);
+  EXPECT_EQ(*memo.Find(table, 1, "Open"), "Ouvrir");
+  EXPECT_EQ(memo.Find(table, 1, "open"), nullptr) << "texts are kept as asked, case and all";
+  EXPECT_EQ(memo.Find(table, 2, "Open"), nullptr);
+  memo.Keep(table, 2, "Close", "Fermer");
   EXPECT_EQ(memo.Size(), 1u) << "another version drops what the last one kept";
-  EXPECT_EQ(memo.Find(1, "Open"), nullptr);
-  for (std::size_t i = memo.Size(); i < TranslationMemo::kMaxTexts; ++i) memo.Keep(2, std::to_string(i), "x");
+  EXPECT_EQ(memo.Find(table, 1, "Open"), nullptr);
+  for (std::size_t i = memo.Size(); i < TranslationMemo::kMaxTexts; ++i) memo.Keep(table, 2, std::to_string(i), "x");
   EXPECT_EQ(memo.Size(), TranslationMemo::kMaxTexts);
-  memo.Keep(2, "one more", "y");
+  memo.Keep(table, 2, "one more", "y");
   EXPECT_EQ(memo.Size(), 1u);
-  ASSERT_NE(memo.Find(2, "one more"), nullptr);
-  EXPECT_EQ(*memo.Find(2, "one more"), "y");
+  ASSERT_NE(memo.Find(table, 2, "one more"), nullptr);
+  EXPECT_EQ(*memo.Find(table, 2, "one more"), "y");
+}
+
+TEST(TranslationMemoTest, AnotherTableOfTheSameVersionIsNotAnsweredFromIt) {
+  TranslationMemo memo;
+  auto table = std::make_shared<clsLanguage>();
+  memo.Keep(table, 3, "Open", "Ouvrir");
+  EXPECT_EQ(memo.Find(std::make_shared<clsLanguage>(), 3, "Open"), nullptr);
+  EXPECT_EQ(memo.Find(nullptr, 3, "Open"), nullptr);
+  // A table made once the first is released, wherever it lies, is another.
+  table.reset();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(memo.Find(std::make_shared<clsLanguage>(), 3, "Open"), nullptr);
 }
 
 TEST(TranslationIndexVersionTest, EveryChangeOfTheRowsGivesANewVersion) {
-  TranslationIndex a, b;
-  EXPECT_NE(a.Version(), b.Version());
+  TranslationIndex a;
   std::uint64_t before = a.Version();
   TranslationIndex::Entry entry;
   entry.native = Variant("français");
