@@ -2,17 +2,14 @@
 
 #include <typeinfo>
 
-#include "addin/runtime/addin_objects.h"
+#include "addin/stores/cls_cdo.h"
 #include "platform/automation/object.h"
 #include "platform/redemption/mapiutils.h"
 
 namespace qv::session {
 
 void LoggedOnMapiCleanup::CleanupMAPIUtils() {
-  const runtime::CdoState* cdo = objects_.CDO.get();
-  const Variant* held = cdo != nullptr ? cdo->HeldMAPIUtils() : nullptr;
-  const ObjectPtr* object = held != nullptr ? held->Get<ObjectPtr>() : nullptr;
-  const Object* utils = object != nullptr ? object->get() : nullptr;
+  const Object* utils = stores::HeldMAPIUtilsObject(objects_);
   if (utils == nullptr) return;
   // Asked after every traced call, a thousand times a round of work on an
   // item window, and nearly always the call before has already dropped the

@@ -61,10 +61,8 @@ using stores::test::HeldUtils;
 using stores::test::OtherUtils;
 
 TEST(MapiCleanupHeld, TheStoreSessionIsAskedWheneverTheHeldMapiUtilsMayHoldSomethingBound) {
-  mapi::testing::TempDir dir;
-  auto fallback = mapi::Profile::OpenDirectory(dir.File("fallback"), {}, true);
-  auto bound = mapi::Profile::OpenDirectory(dir.File("bound"), {}, true);
-  redemption::ProfileProvider provider = [fallback] { return fallback; };
+  const stores::test::TwoProfiles profiles;
+  const auto& [dir, fallback, bound, provider] = profiles;
   struct Case {
     const char* name;
     ObjectPtr utils;  // null: the wrapper holds Nothing
@@ -94,10 +92,9 @@ TEST(MapiCleanupHeld, TheStoreSessionIsAskedWheneverTheHeldMapiUtilsMayHoldSomet
 }
 
 TEST(MapiCleanupHeld, AProfileBoundBetweenTwoTracedCallsIsDroppedAtTheNext) {
-  mapi::testing::TempDir dir;
-  auto fallback = mapi::Profile::OpenDirectory(dir.File("fallback"), {}, true);
-  auto bound = mapi::Profile::OpenDirectory(dir.File("bound"), {}, true);
-  auto utils = std::make_shared<redemption::MAPIUtils>([fallback] { return fallback; });
+  const stores::test::TwoProfiles profiles;
+  const auto& [dir, fallback, bound, provider] = profiles;
+  auto utils = std::make_shared<redemption::MAPIUtils>(provider);
   auto cdo = std::make_shared<HeldUtils>();
   cdo->utils = Variant(ObjectPtr(utils));
   runtime::SessionObjects objects{Variant::Nothing()};
@@ -116,7 +113,7 @@ TEST(MapiCleanupHeld, AProfileBoundBetweenTwoTracedCallsIsDroppedAtTheNext) {
     EXPECT_EQ(utils->GetProfile(), fallback);
   }
   // A MAPIUtils put in place of the first (a new logon) is cleaned up too.
-  auto next = std::make_shared<redemption::MAPIUtils>([fallback] { return fallback; });
+  auto next = std::make_shared<redemption::MAPIUtils>(provider);
   cdo->utils = Variant(ObjectPtr(next));
   LetMember(cdo->utils, "MAPIOBJECT", Variant(mapi::MakeSessionHandle(bound)));
   cleanup.CleanupMAPIUtils();

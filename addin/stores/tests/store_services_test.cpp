@@ -24,10 +24,8 @@ using test::HeldUtils;
 using test::OtherUtils;
 
 TEST(StoreServicesCleanup, TheHeldMapiUtilsDropsItsBoundProfile) {
-  mapi::testing::TempDir dir;
-  auto fallback = mapi::Profile::OpenDirectory(dir.File("fallback"), {}, true);
-  auto bound = mapi::Profile::OpenDirectory(dir.File("bound"), {}, true);
-  redemption::ProfileProvider provider = [fallback] { return fallback; };
+  const test::TwoProfiles profiles;
+  const auto& [dir, fallback, bound, provider] = profiles;
   struct Case {
     const char* name;
     std::shared_ptr<redemption::MAPIUtils> utils;
